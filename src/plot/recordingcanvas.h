@@ -1,0 +1,89 @@
+// A canvas that keeps every operation it is given, in order, so that a picture can be compared
+// operation for operation. Each operation prints as one line of text ("move 15 341"), the same
+// form the command-line renderer writes with --ops.
+#pragma once
+
+#include "plot/canvas.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace plot {
+
+namespace op {
+    struct BrushColor {
+        Rgb color;
+        friend bool operator==(const BrushColor&, const BrushColor&) = default;
+    };
+    struct FillRect {
+        std::int32_t left, top, right, bottom;
+        friend bool operator==(const FillRect&, const FillRect&) = default;
+    };
+    struct PenColor {
+        Rgb color;
+        friend bool operator==(const PenColor&, const PenColor&) = default;
+    };
+    struct PenWidth {
+        std::int32_t width;
+        friend bool operator==(const PenWidth&, const PenWidth&) = default;
+    };
+    struct MoveTo {
+        std::int32_t x, y;
+        friend bool operator==(const MoveTo&, const MoveTo&) = default;
+    };
+    struct LineTo {
+        std::int32_t x, y;
+        friend bool operator==(const LineTo&, const LineTo&) = default;
+    };
+} // namespace op
+
+using Operation = std::variant<op::BrushColor, op::FillRect, op::PenColor, op::PenWidth,
+    op::MoveTo, op::LineTo>;
+
+// "brush #000000", "fill 0 0 361 361", "pen-color #808080", "pen-width 2", "move 15 341",
+// "line 356 341".
+std::string toText(const Operation& operation);
+std::ostream& operator<<(std::ostream& out, const Operation& operation);
+
+class RecordingCanvas final : public Canvas {
+public:
+    void setBrushColor(Rgb color) override;
+    void fillRect(std::int32_t left, std::int32_t top, std::int32_t right,
+        std::int32_t bottom) override;
+    void setPenColor(Rgb color) override;
+    void setPenWidth(std::int32_t width) override;
+    void moveTo(std::int32_t x, std::int32_t y) override;
+    void lineTo(std::int32_t x, std::int32_t y) override;
+
+    const std::vector<Operation>& operations() const { return operations_; }
+
+private:
+    std::vector<Operation> operations_;
+};
+
+// Writes each operation as one line of text as it arrives, keeping nothing.
+class TextCanvas final : public Canvas {
+public:
+    explicit TextCanvas(std::ostream& out)
+        : out_(out)
+    {
+    }
+
+    void setBrushColor(Rgb color) override;
+    void fillRect(std::int32_t left, std::int32_t top, std::int32_t right,
+        std::int32_t bottom) override;
+    void setPenColor(Rgb color) override;
+    void setPenWidth(std::int32_t width) override;
+    void moveTo(std::int32_t x, std::int32_t y) override;
+    void lineTo(std::int32_t x, std::int32_t y) override;
+
+private:
+    void write(const Operation& operation);
+
+    std::ostream& out_;
+};
+
+} // namespace plot
