@@ -29,8 +29,8 @@ public:
     virtual ~Canvas() = default;
 
     virtual void setBrushColor(Rgb color) = 0;
-    virtual void fillRect(std::int32_t left, std::int32_t top, std::int32_t right,
-        std::int32_t bottom)
+    virtual void fillRect(
+        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
         = 0;
     virtual void setPenColor(Rgb color) = 0;
     virtual void setPenWidth(std::int32_t width) = 0;

@@ -8,67 +8,70 @@ namespace plot {
 
 namespace {
 
-    int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
-    bool isDecimal(char c) { return c >= '0' && c <= '9'; }
+bool isDecimal(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-    std::string_view withoutHexPrefix(std::string_view rest, bool& isHex)
-    {
-        isHex = true;
-        if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X'))
-            return rest.substr(1);
-        if (rest.starts_with("0x") || rest.starts_with("0X"))
-            return rest.substr(2);
-        isHex = false;
-        return rest;
-    }
+std::string_view withoutHexPrefix(std::string_view rest, bool& isHex)
+{
+    isHex = true;
+    if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X'))
+        return rest.substr(1);
+    if (rest.starts_with("0x") || rest.starts_with("0X"))
+        return rest.substr(2);
+    isHex = false;
+    return rest;
+}
 
-    std::optional<std::int32_t> readHex(std::string_view digits, bool negative)
-    {
-        if (digits.empty())
+std::optional<std::int32_t> readHex(std::string_view digits, bool negative)
+{
+    if (digits.empty())
+        return std::nullopt;
+    std::uint32_t pattern = 0;
+    int significant = 0;
+    for (char c : digits) {
+        const int value = hexValue(c);
+        if (value < 0)
             return std::nullopt;
-        std::uint32_t pattern = 0;
-        int significant = 0;
-        for (char c : digits) {
-            const int value = hexValue(c);
-            if (value < 0)
-                return std::nullopt;
-            if (significant > 0 || value != 0)
-                ++significant;
-            if (significant > 8)
-                return std::nullopt;
-            pattern = (pattern << 4) | static_cast<std::uint32_t>(value);
-        }
-        if (negative)
-            pattern = 0u - pattern;
-        return static_cast<std::int32_t>(pattern);
-    }
-
-    std::optional<std::int32_t> readDecimal(std::string_view digits, bool negative)
-    {
-        if (digits.empty())
+        if (significant > 0 || value != 0)
+            ++significant;
+        if (significant > 8)
             return std::nullopt;
-        // The magnitude of the most negative number is one more than the largest positive one.
-        const std::int64_t limit = negative ? std::int64_t { 1 } << 31 : (std::int64_t { 1 } << 31) - 1;
-        std::int64_t magnitude = 0;
-        for (char c : digits) {
-            if (!isDecimal(c))
-                return std::nullopt;
-            magnitude = magnitude * 10 + (c - '0');
-            if (magnitude > limit)
-                return std::nullopt;
-        }
-        return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+        pattern = (pattern << 4) | static_cast<std::uint32_t>(value);
     }
+    if (negative)
+        pattern = 0u - pattern;
+    return static_cast<std::int32_t>(pattern);
+}
+
+std::optional<std::int32_t> readDecimal(std::string_view digits, bool negative)
+{
+    if (digits.empty())
+        return std::nullopt;
+    // The magnitude of the most negative number is one more than the largest positive one.
+    const std::int64_t limit = negative ? std::int64_t { 1 } << 31 : (std::int64_t { 1 } << 31) - 1;
+    std::int64_t magnitude = 0;
+    for (char c : digits) {
+        if (!isDecimal(c))
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
 
 } // namespace
 

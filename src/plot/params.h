@@ -17,12 +17,12 @@ struct SpinRange {
 };
 
 namespace ranges {
-    inline constexpr SpinRange NumP1 { 1, 20, 4 };
-    inline constexpr SpinRange Amplitud1 { 1, 30, 30 };
-    inline constexpr SpinRange NumP2 { 0, 20, 8 };
-    inline constexpr SpinRange Amplitud2 { 1, 30, 8 };
-    inline constexpr SpinRange period1 { 1, 50, 13 };
-    inline constexpr SpinRange Detail1 { 1, 100, 5 };
+inline constexpr SpinRange NumP1 { 1, 20, 4 };
+inline constexpr SpinRange Amplitud1 { 1, 30, 30 };
+inline constexpr SpinRange NumP2 { 0, 20, 8 };
+inline constexpr SpinRange Amplitud2 { 1, 30, 8 };
+inline constexpr SpinRange period1 { 1, 50, 13 };
+inline constexpr SpinRange Detail1 { 1, 100, 5 };
 } // namespace ranges
 
 // Index of the selected phase entry ("0", "90", "180", "270"); -1 when none is selected.

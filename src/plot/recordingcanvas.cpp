@@ -6,42 +6,48 @@ namespace plot {
 
 namespace {
 
-    template <class... Ts> struct Overloaded : Ts... {
-        using Ts::operator()...;
-    };
+template <class... Ts> struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
 
-    std::string numbers(std::initializer_list<std::int32_t> values)
-    {
-        std::string text;
-        for (std::int32_t value : values)
-            text += ' ' + std::to_string(value);
-        return text;
-    }
+std::string numbers(std::initializer_list<std::int32_t> values)
+{
+    std::string text;
+    for (std::int32_t value : values)
+        text += ' ' + std::to_string(value);
+    return text;
+}
 
 } // namespace
 
 std::string toText(const Operation& operation)
 {
-    return std::visit(
-        Overloaded {
-            [](const op::BrushColor& o) { return "brush " + toHex(o.color); },
-            [](const op::FillRect& o) {
-                return "fill" + numbers({ o.left, o.top, o.right, o.bottom });
-            },
-            [](const op::PenColor& o) { return "pen-color " + toHex(o.color); },
-            [](const op::PenWidth& o) { return "pen-width" + numbers({ o.width }); },
-            [](const op::MoveTo& o) { return "move" + numbers({ o.x, o.y }); },
-            [](const op::LineTo& o) { return "line" + numbers({ o.x, o.y }); },
-        },
+    return std::visit(Overloaded {
+                          [](const op::BrushColor& o) { return "brush " + toHex(o.color); },
+                          [](const op::FillRect& o) {
+                              return "fill" + numbers({ o.left, o.top, o.right, o.bottom });
+                          },
+                          [](const op::PenColor& o) { return "pen-color " + toHex(o.color); },
+                          [](const op::PenWidth& o) { return "pen-width" + numbers({ o.width }); },
+                          [](const op::MoveTo& o) {
+                              return "move" + numbers({ o.x, o.y });
+                          },
+                          [](const op::LineTo& o) {
+                              return "line" + numbers({ o.x, o.y });
+                          },
+                      },
         operation);
 }
 
-std::ostream& operator<<(std::ostream& out, const Operation& operation)
+std::ostream& op::operator<<(std::ostream& out, const Operation& operation)
 {
     return out << toText(operation);
 }
 
-void RecordingCanvas::setBrushColor(Rgb color) { operations_.emplace_back(op::BrushColor { color }); }
+void RecordingCanvas::setBrushColor(Rgb color)
+{
+    operations_.emplace_back(op::BrushColor { color });
+}
 
 void RecordingCanvas::fillRect(
     std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
@@ -49,7 +55,10 @@ void RecordingCanvas::fillRect(
     operations_.emplace_back(op::FillRect { left, top, right, bottom });
 }
 
-void RecordingCanvas::setPenColor(Rgb color) { operations_.emplace_back(op::PenColor { color }); }
+void RecordingCanvas::setPenColor(Rgb color)
+{
+    operations_.emplace_back(op::PenColor { color });
+}
 
 void RecordingCanvas::setPenWidth(std::int32_t width)
 {
@@ -66,21 +75,40 @@ void RecordingCanvas::lineTo(std::int32_t x, std::int32_t y)
     operations_.emplace_back(op::LineTo { x, y });
 }
 
-void TextCanvas::write(const Operation& operation) { out_ << toText(operation) << '\n'; }
+void TextCanvas::write(const Operation& operation)
+{
+    out_ << toText(operation) << '\n';
+}
 
-void TextCanvas::setBrushColor(Rgb color) { write(op::BrushColor { color }); }
+void TextCanvas::setBrushColor(Rgb color)
+{
+    write(op::BrushColor { color });
+}
 
-void TextCanvas::fillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+void TextCanvas::fillRect(
+    std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
     write(op::FillRect { left, top, right, bottom });
 }
 
-void TextCanvas::setPenColor(Rgb color) { write(op::PenColor { color }); }
+void TextCanvas::setPenColor(Rgb color)
+{
+    write(op::PenColor { color });
+}
 
-void TextCanvas::setPenWidth(std::int32_t width) { write(op::PenWidth { width }); }
+void TextCanvas::setPenWidth(std::int32_t width)
+{
+    write(op::PenWidth { width });
+}
 
-void TextCanvas::moveTo(std::int32_t x, std::int32_t y) { write(op::MoveTo { x, y }); }
+void TextCanvas::moveTo(std::int32_t x, std::int32_t y)
+{
+    write(op::MoveTo { x, y });
+}
 
-void TextCanvas::lineTo(std::int32_t x, std::int32_t y) { write(op::LineTo { x, y }); }
+void TextCanvas::lineTo(std::int32_t x, std::int32_t y)
+{
+    write(op::LineTo { x, y });
+}
 
 } // namespace plot

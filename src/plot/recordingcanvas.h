@@ -14,45 +14,49 @@
 namespace plot {
 
 namespace op {
-    struct BrushColor {
-        Rgb color;
-        friend bool operator==(const BrushColor&, const BrushColor&) = default;
-    };
-    struct FillRect {
-        std::int32_t left, top, right, bottom;
-        friend bool operator==(const FillRect&, const FillRect&) = default;
-    };
-    struct PenColor {
-        Rgb color;
-        friend bool operator==(const PenColor&, const PenColor&) = default;
-    };
-    struct PenWidth {
-        std::int32_t width;
-        friend bool operator==(const PenWidth&, const PenWidth&) = default;
-    };
-    struct MoveTo {
-        std::int32_t x, y;
-        friend bool operator==(const MoveTo&, const MoveTo&) = default;
-    };
-    struct LineTo {
-        std::int32_t x, y;
-        friend bool operator==(const LineTo&, const LineTo&) = default;
-    };
+struct BrushColor {
+    Rgb color;
+    friend bool operator==(const BrushColor&, const BrushColor&) = default;
+};
+struct FillRect {
+    std::int32_t left, top, right, bottom;
+    friend bool operator==(const FillRect&, const FillRect&) = default;
+};
+struct PenColor {
+    Rgb color;
+    friend bool operator==(const PenColor&, const PenColor&) = default;
+};
+struct PenWidth {
+    std::int32_t width;
+    friend bool operator==(const PenWidth&, const PenWidth&) = default;
+};
+struct MoveTo {
+    std::int32_t x, y;
+    friend bool operator==(const MoveTo&, const MoveTo&) = default;
+};
+struct LineTo {
+    std::int32_t x, y;
+    friend bool operator==(const LineTo&, const LineTo&) = default;
+};
 } // namespace op
 
-using Operation = std::variant<op::BrushColor, op::FillRect, op::PenColor, op::PenWidth,
-    op::MoveTo, op::LineTo>;
+using Operation = std::variant<op::BrushColor, op::FillRect, op::PenColor, op::PenWidth, op::MoveTo,
+    op::LineTo>;
 
 // "brush #000000", "fill 0 0 361 361", "pen-color #808080", "pen-width 2", "move 15 341",
 // "line 356 341".
 std::string toText(const Operation& operation);
+
+namespace op {
+// Found by argument-dependent lookup, so that test frameworks print operations as text.
 std::ostream& operator<<(std::ostream& out, const Operation& operation);
+} // namespace op
 
 class RecordingCanvas final : public Canvas {
 public:
     void setBrushColor(Rgb color) override;
-    void fillRect(std::int32_t left, std::int32_t top, std::int32_t right,
-        std::int32_t bottom) override;
+    void fillRect(
+        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
     void setPenColor(Rgb color) override;
     void setPenWidth(std::int32_t width) override;
     void moveTo(std::int32_t x, std::int32_t y) override;
@@ -73,8 +77,8 @@ public:
     }
 
     void setBrushColor(Rgb color) override;
-    void fillRect(std::int32_t left, std::int32_t top, std::int32_t right,
-        std::int32_t bottom) override;
+    void fillRect(
+        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
     void setPenColor(Rgb color) override;
     void setPenWidth(std::int32_t width) override;
     void moveTo(std::int32_t x, std::int32_t y) override;
