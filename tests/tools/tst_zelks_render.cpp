@@ -1,0 +1,652 @@
+// Runs the built zelks-render as a script would and checks what it prints and writes: the
+// operation listing against the renderer's own, each option's effect, the refusals, and the PNG
+// and SVG files.
+#include "plot/recordingcanvas.h"
+#include "plot/renderer.h"
+#include "ui/rastercanvas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+struct Picture {
+    plot::PlotParams params;
+    int width = 361;
+    int height = 361;
+};
+
+Picture changed(const std::function<void(Picture&)>& change)
+{
+    Picture picture;
+    change(picture);
+    return picture;
+}
+
+// One line of the listing that a row expects at index; a negative index counts from the end.
+struct Spot {
+    int index;
+    QString line;
+};
+using Spots = QList<Spot>;
+
+enum class Output { Ops, Png, Svg };
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runRender(const QStringList& args, const QString& workingDirectory = {})
+{
+    QProcess process;
+    // The tool must not need a display or a platform choice.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(ZELKS_RENDER_EXECUTABLE), args);
+    Run run;
+    // Generous, for the sanitizer build; this bounds a hang and measures nothing.
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+QStringList listing(const QByteArray& out)
+{
+    QStringList lines = QString::fromLatin1(out).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList expectedListing(const Picture& picture)
+{
+    plot::RecordingCanvas canvas;
+    plot::render(picture.params, picture.width, picture.height, canvas);
+    QStringList lines;
+    for (const plot::Operation& operation : canvas.operations())
+        lines << QString::fromStdString(plot::toText(operation));
+    return lines;
+}
+
+QImage expectedImage(const Picture& picture)
+{
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    ui::RasterCanvas canvas(image);
+    plot::render(picture.params, picture.width, picture.height, canvas);
+    return image;
+}
+
+// lineTo operations that paint something, that is, that leave the current position.
+int paintingLines(const Picture& picture)
+{
+    plot::RecordingCanvas canvas;
+    plot::render(picture.params, picture.width, picture.height, canvas);
+    int count = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    for (const plot::Operation& operation : canvas.operations()) {
+        if (const auto* move = std::get_if<plot::op::MoveTo>(&operation)) {
+            x = move->x;
+            y = move->y;
+        } else if (const auto* line = std::get_if<plot::op::LineTo>(&operation)) {
+            count += line->x != x || line->y != y;
+            x = line->x;
+            y = line->y;
+        }
+    }
+    return count;
+}
+
+QStringList directoryEntries(const QString& path)
+{
+    return QDir(path).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct SvgSummary {
+    bool wellFormed = false;
+    QString rootName;
+    QXmlStreamAttributes root;
+    QList<QXmlStreamAttributes> rects;
+    QList<QXmlStreamAttributes> lines;
+};
+
+SvgSummary readSvg(const QByteArray& document)
+{
+    SvgSummary summary;
+    QXmlStreamReader reader(document);
+    while (reader.readNextStartElement()) {
+        if (summary.rootName.isEmpty()) {
+            summary.rootName = reader.name().toString();
+            summary.root = reader.attributes();
+            continue; // descend into the root's children
+        }
+        if (reader.name() == QLatin1String("rect"))
+            summary.rects << reader.attributes();
+        else if (reader.name() == QLatin1String("line"))
+            summary.lines << reader.attributes();
+        reader.skipCurrentElement();
+    }
+    summary.wellFormed = !reader.hasError();
+    return summary;
+}
+
+QString attribute(const QXmlStreamAttributes& attributes, const char* name)
+{
+    return attributes.value(QLatin1String(name)).toString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Picture)
+Q_DECLARE_METATYPE(Spots)
+Q_DECLARE_METATYPE(Output)
+
+class tst_ZelksRender : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultListing();
+    void options_data();
+    void options();
+    void errors_data();
+    void errors();
+    void help();
+    void pngPixels_data();
+    void pngPixels();
+    void pngMatchesRasterCanvas();
+    void pngIsReproducible();
+    void svgDocument();
+    void extremeValues_data();
+    void extremeValues();
+};
+
+void tst_ZelksRender::defaultListing()
+{
+    const Run run = runRender({ QStringLiteral("--ops") });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QStringList lines = listing(run.out);
+    QCOMPARE(lines.size(), 1159);
+    const QStringList opening { "brush #000000", "fill 0 0 361 361", "pen-color #808080",
+        "pen-width 2", "move 15 341", "line 356 341" };
+    QCOMPARE(lines.mid(0, opening.size()), opening);
+    QCOMPARE(lines, expectedListing(Picture {}));
+}
+
+void tst_ZelksRender::options_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<int>("lineCount"); // -1: not checked
+    QTest::addColumn<Spots>("spots");
+
+    // Listing indices of the default picture: 25 + 9 i is sample i's upper move, then its colour
+    // and line; the middle curve follows at +3, the lower at +6. Period marker k moves at 15 + 2 k.
+    QTest::newRow("phase none selects no entry")
+        << QStringList { "--phase", "none" } << changed([](Picture& p) { p.params.Phase1 = -1; })
+        << 1159 << Spots { { 28, "move 20 143" } };
+    QTest::newRow("phase 0") << QStringList { "--phase", "0" }
+                             << changed([](Picture& p) { p.params.Phase1 = 0; }) << 1159
+                             << Spots { { 28, "move 20 150" } };
+    QTest::newRow("phase 90") << QStringList { "--phase", "90" } << Picture {} << 1159
+                              << Spots { { 28, "move 20 157" } };
+    QTest::newRow("phase 180") << QStringList { "--phase", "180" }
+                               << changed([](Picture& p) { p.params.Phase1 = 2; }) << 1159
+                               << Spots { { 28, "move 20 150" } };
+    QTest::newRow("phase 270") << QStringList { "--phase", "270" }
+                               << changed([](Picture& p) { p.params.Phase1 = 3; }) << 1159
+                               << Spots { { 28, "move 20 143" } };
+    QTest::newRow("periods2 0 flattens the middle curve")
+        << QStringList { "--periods2", "0" } << changed([](Picture& p) { p.params.NumP2 = 0; })
+        << 1159 << Spots { { -1, "line 345 274" }, { -4, "line 345 157" } };
+    QTest::newRow("periods1 5 detail 5 scale 10") << QStringList { "--periods1", "5", "--detail",
+        "5", "--scale", "10" } << changed([](Picture& p) {
+        p.params.NumP1 = 5;
+        p.params.Detail1 = 5;
+        p.params.period1 = 10;
+    }) << 27 + 158 * 9 << Spots { { 27, "move 20 60" } };
+    QTest::newRow("periods1 0 leaves one marker")
+        << QStringList { "--periods1", "0" } << changed([](Picture& p) { p.params.NumP1 = 0; })
+        << 17 << Spots { { -2, "move 20 346" }, { -1, "line 20 5" } };
+    QTest::newRow("periods1 negative")
+        << QStringList { "--periods1", "-3" } << changed([](Picture& p) { p.params.NumP1 = -3; })
+        << 15 << Spots { { -1, "line 356 270" } };
+    QTest::newRow("periods1 at the 32-bit minimum")
+        << QStringList { "--periods1", "-2147483648" }
+        << changed([](Picture& p) { p.params.NumP1 = INT32_MIN; }) << 15 << Spots {};
+    QTest::newRow("detail 0 leaves the markers")
+        << QStringList { "--detail", "0" } << changed([](Picture& p) { p.params.Detail1 = 0; })
+        << 25 << Spots { { -1, "line 346 5" } };
+    QTest::newRow("amplitude1 1") << QStringList { "--amplitude1", "1" }
+                                  << changed([](Picture& p) { p.params.Amplitud1 = 1; }) << 1159
+                                  << Spots { { 27, "line 20 60" }, { 36, "line 22 60" } };
+    QTest::newRow("amplitude2 0 puts the middle curve on its baseline")
+        << QStringList { "--amplitude2", "0" }
+        << changed([](Picture& p) { p.params.Amplitud2 = 0; }) << 1159
+        << Spots { { 28, "move 20 150" }, { 39, "line 22 150" } };
+    QTest::newRow("scale 1 moves the markers")
+        << QStringList { "--scale", "1" } << changed([](Picture& p) { p.params.period1 = 1; }) << -1
+        << Spots { { 17, "move 26 346" } };
+    QTest::newRow("background") << QStringList { "--background", "#FF0000" }
+                                << changed([](Picture& p) { p.params.Color1 = plot::clRed; })
+                                << 1159 << Spots { { 0, "brush #FF0000" } };
+    QTest::newRow("background lower case without #") << QStringList { "--background",
+        "00ff80" } << changed([](Picture& p) {
+        p.params.Color1 = { 0, 255, 128 };
+    }) << 1159 << Spots { { 0, "brush #00FF80" } };
+    QTest::newRow("axes") << QStringList { "--axes", "#ABCDEF" } << changed([](Picture& p) {
+        p.params.Color2 = { 0xAB, 0xCD, 0xEF };
+    }) << 1159 << Spots { { 2, "pen-color #ABCDEF" } };
+    QTest::newRow("color1 is the upper curve") << QStringList { "--color1",
+        "#123456" } << changed([](Picture& p) {
+        p.params.Color3 = { 0x12, 0x34, 0x56 };
+    }) << 1159 << Spots { { 26, "pen-color #123456" } };
+    QTest::newRow("color2 is the middle curve") << QStringList { "--color2",
+        "#654321" } << changed([](Picture& p) {
+        p.params.Color4 = { 0x65, 0x43, 0x21 };
+    }) << 1159 << Spots { { 29, "pen-color #654321" } };
+    QTest::newRow("color3 is the lower curve") << QStringList { "--color3",
+        "#FFFFFF" } << changed([](Picture& p) {
+        p.params.Color5 = { 255, 255, 255 };
+    }) << 1159 << Spots { { 32, "pen-color #FFFFFF" }, { -2, "pen-color #FFFFFF" } };
+    QTest::newRow("width") << QStringList { "--width", "500" }
+                           << changed([](Picture& p) { p.width = 500; }) << 1159
+                           << Spots { { 1, "fill 0 0 500 361" }, { 5, "line 495 341" } };
+    QTest::newRow("height") << QStringList { "--height", "400" }
+                            << changed([](Picture& p) { p.height = 400; }) << 1159
+                            << Spots { { 1, "fill 0 0 361 400" }, { 4, "move 15 380" } };
+    QTest::newRow("smallest area") << QStringList { "--width", "1", "--height", "1" }
+                                   << changed([](Picture& p) { p.width = p.height = 1; }) << 1159
+                                   << Spots { { 1, "fill 0 0 1 1" } };
+    QTest::newRow("largest area") << QStringList { "--width", "16384", "--height", "16384" }
+                                  << changed([](Picture& p) { p.width = p.height = 16384; }) << 1159
+                                  << Spots { { 1, "fill 0 0 16384 16384" } };
+    QTest::newRow("name=value form")
+        << QStringList { "--periods2=0" } << changed([](Picture& p) { p.params.NumP2 = 0; }) << 1159
+        << Spots { { -1, "line 345 274" } };
+    QTest::newRow("plus sign") << QStringList { "--periods1", "+4" } << Picture {} << 1159
+                               << Spots {};
+    QTest::newRow("leading zeros")
+        << QStringList { "--scale", "007" } << changed([](Picture& p) { p.params.period1 = 7; })
+        << -1 << Spots {};
+    QTest::newRow("the last of a repeated option counts")
+        << QStringList { "--periods2", "3", "--periods2", "0" }
+        << changed([](Picture& p) { p.params.NumP2 = 0; }) << 1159
+        << Spots { { -1, "line 345 274" } };
+    QTest::newRow("all at once") << QStringList { "--periods1", "3", "--amplitude1", "20",
+        "--periods2", "5", "--amplitude2", "25", "--phase", "180", "--scale", "9", "--detail", "7",
+        "--width", "300", "--height", "250", "--background", "#010203", "--axes", "#040506",
+        "--color1", "#070809", "--color2", "#0A0B0C", "--color3",
+        "#0D0E0F" } << changed([](Picture& p) {
+        p.params = { 3, 20, 5, 25, 2, 9, 7, p.params.unit, { 1, 2, 3 }, { 4, 5, 6 }, { 7, 8, 9 },
+            { 10, 11, 12 }, { 13, 14, 15 } };
+        p.width = 300;
+        p.height = 250;
+    }) << -1 << Spots { { 0, "brush #010203" } };
+}
+
+void tst_ZelksRender::options()
+{
+    QFETCH(QStringList, args);
+    QFETCH(Picture, picture);
+    QFETCH(int, lineCount);
+    QFETCH(Spots, spots);
+
+    const Run run = runRender(args << QStringLiteral("--ops"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QStringList lines = listing(run.out);
+    if (lineCount >= 0)
+        QCOMPARE(lines.size(), lineCount);
+    for (const Spot& spot : spots) {
+        const int index = spot.index < 0 ? lines.size() + spot.index : spot.index;
+        QVERIFY2(index >= 0 && index < lines.size(), qPrintable(spot.line));
+        QCOMPARE(lines.at(index), spot.line);
+    }
+    QCOMPARE(lines, expectedListing(picture));
+}
+
+void tst_ZelksRender::errors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("option"); // must appear in the message
+    QTest::addColumn<QString>("existing"); // a directory made in the working directory first
+
+    const QStringList png { "-o", "out.png" };
+    QTest::newRow("unknown option")
+        << (QStringList { "--frobnicate", "1" } + png) << "--frobnicate" << QString();
+    QTest::newRow("unknown short option") << (QStringList { "-x" } + png) << "-x" << QString();
+    QTest::newRow("stray argument") << (png + QStringList { "extra" }) << "extra" << QString();
+    QTest::newRow("missing value")
+        << (png + QStringList { "--periods1" }) << "--periods1" << QString();
+    QTest::newRow("missing file name") << QStringList { "--scale", "5", "-o" } << "-o" << QString();
+    QTest::newRow("not a number") << (QStringList { "--amplitude1", "abc" } + png) << "--amplitude1"
+                                  << QString();
+    QTest::newRow("decimal separator")
+        << (QStringList { "--amplitude2", "1.5" } + png) << "--amplitude2" << QString();
+    QTest::newRow("hexadecimal") << (QStringList { "--scale", "0x10" } + png) << "--scale"
+                                 << QString();
+    QTest::newRow("leading blank")
+        << (QStringList { "--detail", " 7" } + png) << "--detail" << QString();
+    QTest::newRow("trailing blank")
+        << (QStringList { "--detail", "7 " } + png) << "--detail" << QString();
+    QTest::newRow("empty number") << (QStringList { "--periods2", "" } + png) << "--periods2"
+                                  << QString();
+    QTest::newRow("empty number after =")
+        << (QStringList { "--periods2=" } + png) << "--periods2" << QString();
+    QTest::newRow("sign alone") << (QStringList { "--periods1", "-" } + png) << "--periods1"
+                                << QString();
+    QTest::newRow("just above 32 bits")
+        << (QStringList { "--detail", "2147483648" } + png) << "--detail" << QString();
+    QTest::newRow("just below 32 bits")
+        << (QStringList { "--amplitude2", "-2147483649" } + png) << "--amplitude2" << QString();
+    QTest::newRow("twenty digits")
+        << (QStringList { "--scale", "99999999999999999999" } + png) << "--scale" << QString();
+    QTest::newRow("width 0") << (QStringList { "--width", "0" } + png) << "--width" << QString();
+    QTest::newRow("width 16385") << (QStringList { "--width", "16385" } + png) << "--width"
+                                 << QString();
+    QTest::newRow("height negative")
+        << (QStringList { "--height", "-1" } + png) << "--height" << QString();
+    QTest::newRow("height not a number")
+        << (QStringList { "--height", "tall" } + png) << "--height" << QString();
+    QTest::newRow("colour name") << (QStringList { "--background", "red" } + png) << "--background"
+                                 << QString();
+    QTest::newRow("colour of five digits")
+        << (QStringList { "--axes", "#12345" } + png) << "--axes" << QString();
+    QTest::newRow("colour not hexadecimal")
+        << (QStringList { "--color1", "#GGGGGG" } + png) << "--color1" << QString();
+    QTest::newRow("colour of seven digits")
+        << (QStringList { "--color2", "#1234567" } + png) << "--color2" << QString();
+    QTest::newRow("colour empty") << (QStringList { "--color3", "" } + png) << "--color3"
+                                  << QString();
+    QTest::newRow("phase not an entry")
+        << (QStringList { "--phase", "45" } + png) << "--phase" << QString();
+    QTest::newRow("phase as an index")
+        << (QStringList { "--phase", "1" } + png) << "--phase" << QString();
+    QTest::newRow("phase none in capitals")
+        << (QStringList { "--phase", "NONE" } + png) << "--phase" << QString();
+    QTest::newRow("unknown extension") << QStringList { "-o", "out.jpg" } << "-o" << QString();
+    QTest::newRow("no extension") << QStringList { "-o", "out" } << "-o" << QString();
+    QTest::newRow("unknown extension, long form")
+        << QStringList { "--output", "out.bmp" } << "--output" << QString();
+    QTest::newRow("no output chosen") << QStringList { "--periods1", "3" } << "--ops" << QString();
+    QTest::newRow("both outputs") << (QStringList { "--ops" } + png) << "--ops" << QString();
+    QTest::newRow("flag with a value") << QStringList { "--ops=yes" } << "--ops" << QString();
+    QTest::newRow("png into a missing directory")
+        << QStringList { "-o", "missing/out.png" } << "-o" << QString();
+    QTest::newRow("svg into a missing directory")
+        << QStringList { "-o", "missing/out.svg" } << "-o" << QString();
+    QTest::newRow("png onto a directory") << QStringList { "-o", "taken.png" } << "-o"
+                                          << "taken.png";
+    QTest::newRow("svg onto a directory") << QStringList { "--output", "taken.svg" } << "--output"
+                                          << "taken.svg";
+}
+
+void tst_ZelksRender::errors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, option);
+    QFETCH(QString, existing);
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    QStringList before;
+    if (!existing.isEmpty()) {
+        QVERIFY(QDir(directory.path()).mkdir(existing));
+        before << existing;
+    }
+
+    const Run run = runRender(args, directory.path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith("zelks-render: "), run.err.constData());
+    QVERIFY2(run.err.endsWith('\n') && run.err.count('\n') == 1, run.err.constData());
+    QVERIFY2(run.err.contains(option.toUtf8()), run.err.constData());
+    // Neither the picture nor a temporary file is left behind.
+    QCOMPARE(directoryEntries(directory.path()), before);
+    if (!existing.isEmpty())
+        QVERIFY(directoryEntries(directory.filePath(existing)).isEmpty());
+}
+
+void tst_ZelksRender::help()
+{
+    for (const char* flag : { "--help", "-h" }) {
+        const Run run = runRender({ QString::fromLatin1(flag) });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QVERIFY(run.out.startsWith("Usage: zelks-render"));
+        for (const char* option : { "--periods1", "--amplitude1", "--periods2", "--amplitude2",
+                 "--phase", "--scale", "--detail", "--width", "--height", "--background", "--axes",
+                 "--color1", "--color2", "--color3", "-o", "--ops" })
+            QVERIFY2(run.out.contains(option), option);
+    }
+}
+
+void tst_ZelksRender::pngPixels_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("colour");
+
+    const QSize side(361, 361);
+    const QColor black(0, 0, 0), gray(128, 128, 128), lime(0, 255, 0), blue(0, 0, 255),
+        red(255, 0, 0);
+    QTest::newRow("background, top left") << QStringList {} << side << QPoint(0, 0) << black;
+    QTest::newRow("background, bottom right")
+        << QStringList {} << side << QPoint(360, 360) << black;
+    QTest::newRow("horizontal axis, its own row")
+        << QStringList {} << side << QPoint(100, 341) << gray;
+    QTest::newRow("horizontal axis, the row above")
+        << QStringList {} << side << QPoint(100, 340) << gray;
+    QTest::newRow("below the horizontal axis")
+        << QStringList {} << side << QPoint(100, 342) << black;
+    QTest::newRow("horizontal axis, its first pixel")
+        << QStringList {} << side << QPoint(15, 341) << gray;
+    QTest::newRow("horizontal axis, end left out")
+        << QStringList {} << side << QPoint(356, 341) << black;
+    QTest::newRow("vertical axis, its own column")
+        << QStringList {} << side << QPoint(20, 200) << gray;
+    QTest::newRow("vertical axis, the column left")
+        << QStringList {} << side << QPoint(19, 200) << gray;
+    QTest::newRow("right of the vertical axis")
+        << QStringList {} << side << QPoint(21, 200) << black;
+    QTest::newRow("middle baseline past the curves")
+        << QStringList {} << side << QPoint(350, 150) << gray;
+    QTest::newRow("above the middle baseline")
+        << QStringList {} << side << QPoint(350, 149) << black;
+    QTest::newRow("second period marker") << QStringList {} << side << QPoint(101, 200) << gray;
+    QTest::newRow("upper curve start") << QStringList {} << side << QPoint(20, 60) << lime;
+    QTest::newRow("middle curve start") << QStringList {} << side << QPoint(20, 157) << blue;
+    QTest::newRow("lower curve start") << QStringList {} << side << QPoint(20, 277) << red;
+    QTest::newRow("last lower point left out")
+        << QStringList {} << side << QPoint(345, 273) << black;
+    QTest::newRow("background option") << QStringList { "--background", "#336699" } << side
+                                       << QPoint(0, 0) << QColor(0x33, 0x66, 0x99);
+    QTest::newRow("upper curve colour option")
+        << QStringList { "--color1", "#FFFF00" } << side << QPoint(20, 60) << QColor(255, 255, 0);
+    QTest::newRow("wider and lower area") << QStringList { "--width", "500", "--height", "200" }
+                                          << QSize(500, 200) << QPoint(499, 199) << black;
+    QTest::newRow("axis follows the height") << QStringList { "--width", "500", "--height", "200" }
+                                             << QSize(500, 200) << QPoint(480, 180) << gray;
+}
+
+void tst_ZelksRender::pngPixels()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, colour);
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("picture.png"));
+    const Run run = runRender(args << QStringLiteral("-o") << path);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, QByteArray());
+    const QImage image(path, "PNG");
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.pixelColor(pixel), colour);
+}
+
+void tst_ZelksRender::pngMatchesRasterCanvas()
+{
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("picture.png"));
+    const Run run = runRender({ "--periods2", "3", "--phase", "none", "-o", path });
+    QCOMPARE(run.exitCode, 0);
+    const QImage written = QImage(path, "PNG").convertToFormat(QImage::Format_RGB32);
+    Picture picture;
+    picture.params.NumP2 = 3;
+    picture.params.Phase1 = -1;
+    QCOMPARE(written, expectedImage(picture));
+}
+
+void tst_ZelksRender::pngIsReproducible()
+{
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString first = directory.filePath(QStringLiteral("first.png"));
+    const QString second = directory.filePath(QStringLiteral("second.png"));
+    QCOMPARE(runRender({ "--axes", "#C0C0C0", "-o", first }).exitCode, 0);
+    QCOMPARE(runRender({ "--axes", "#C0C0C0", "-o", second }).exitCode, 0);
+    const QByteArray bytes = fileBytes(first);
+    QVERIFY(bytes.startsWith("\x89PNG"));
+    QCOMPARE(fileBytes(second), bytes);
+    // Nothing but the two pictures: no temporary file stays behind.
+    QCOMPARE(directoryEntries(directory.path()),
+        QStringList({ QStringLiteral("first.png"), QStringLiteral("second.png") }));
+}
+
+void tst_ZelksRender::svgDocument()
+{
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("picture.svg"));
+    const Run run = runRender({ "-o", path });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+
+    const SvgSummary svg = readSvg(fileBytes(path));
+    QVERIFY(svg.wellFormed);
+    QCOMPARE(svg.rootName, QStringLiteral("svg"));
+    QCOMPARE(attribute(svg.root, "width"), QStringLiteral("361"));
+    QCOMPARE(attribute(svg.root, "height"), QStringLiteral("361"));
+
+    QCOMPARE(svg.rects.size(), 1);
+    const QXmlStreamAttributes& fill = svg.rects.first();
+    QCOMPARE(attribute(fill, "x"), QStringLiteral("0"));
+    QCOMPARE(attribute(fill, "y"), QStringLiteral("0"));
+    QCOMPARE(attribute(fill, "width"), QStringLiteral("361"));
+    QCOMPARE(attribute(fill, "height"), QStringLiteral("361"));
+    QCOMPARE(attribute(fill, "fill"), QStringLiteral("#000000"));
+
+    // Of the 388 lines, the three of sample 0 go from a point to itself and paint nothing.
+    QCOMPARE(svg.lines.size(), paintingLines(Picture {}));
+    QCOMPARE(svg.lines.size(), 385);
+    const QXmlStreamAttributes& axis = svg.lines.at(0);
+    QCOMPARE(attribute(axis, "x1"), QStringLiteral("15"));
+    QCOMPARE(attribute(axis, "y1"), QStringLiteral("341"));
+    QCOMPARE(attribute(axis, "x2"), QStringLiteral("356"));
+    QCOMPARE(attribute(axis, "y2"), QStringLiteral("341"));
+    QCOMPARE(attribute(axis, "stroke"), QStringLiteral("#808080"));
+    QCOMPARE(attribute(axis, "stroke-width"), QStringLiteral("2"));
+    const QXmlStreamAttributes& baseline = svg.lines.at(2);
+    QCOMPARE(attribute(baseline, "y1"), QStringLiteral("60.5"));
+    QCOMPARE(attribute(baseline, "stroke-width"), QStringLiteral("1"));
+    QCOMPARE(attribute(svg.lines.last(), "stroke"), QStringLiteral("#FF0000"));
+}
+
+void tst_ZelksRender::extremeValues_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<Output>("output");
+
+    const auto detail = [](Picture& p) { p.params.Detail1 = INT32_MAX; };
+    QTest::newRow("largest detail, listing")
+        << QStringList { "--detail", "2147483647" } << changed(detail) << Output::Ops;
+    QTest::newRow("largest detail, png")
+        << QStringList { "--detail", "2147483647" } << changed(detail) << Output::Png;
+    QTest::newRow("largest detail, svg")
+        << QStringList { "--detail", "2147483647" } << changed(detail) << Output::Svg;
+    QTest::newRow("largest periods1")
+        << QStringList { "--periods1", "2147483647" }
+        << changed([](Picture& p) { p.params.NumP1 = INT32_MAX; }) << Output::Ops;
+    const auto everything = [](Picture& p) {
+        p.params.NumP1 = p.params.Detail1 = p.params.period1 = INT32_MAX;
+        p.params.NumP2 = INT32_MIN;
+        p.params.Amplitud1 = INT32_MAX;
+        p.params.Amplitud2 = INT32_MIN;
+    };
+    const QStringList all { "--periods1", "2147483647", "--detail", "2147483647", "--scale",
+        "2147483647", "--periods2", "-2147483648", "--amplitude1", "2147483647", "--amplitude2",
+        "-2147483648" };
+    QTest::newRow("every number at an extreme, listing")
+        << all << changed(everything) << Output::Ops;
+    QTest::newRow("every number at an extreme, png") << all << changed(everything) << Output::Png;
+    QTest::newRow("negative scale")
+        << QStringList { "--scale", "-2147483648" }
+        << changed([](Picture& p) { p.params.period1 = INT32_MIN; }) << Output::Png;
+}
+
+void tst_ZelksRender::extremeValues()
+{
+    QFETCH(QStringList, args);
+    QFETCH(Picture, picture);
+    QFETCH(Output, output);
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString path = directory.filePath(output == Output::Svg ? "out.svg" : "out.png");
+    if (output == Output::Ops)
+        args << QStringLiteral("--ops");
+    else
+        args << QStringLiteral("-o") << path;
+
+    const Run run = runRender(args);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    switch (output) {
+    case Output::Ops:
+        QCOMPARE(listing(run.out), expectedListing(picture));
+        break;
+    case Output::Png:
+        QCOMPARE(QImage(path, "PNG").convertToFormat(QImage::Format_RGB32), expectedImage(picture));
+        break;
+    case Output::Svg:
+        QVERIFY(readSvg(fileBytes(path)).wellFormed);
+        QCOMPARE(readSvg(fileBytes(path)).lines.size(), paintingLines(picture));
+        break;
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_ZelksRender)
+#include "tst_zelks_render.moc"

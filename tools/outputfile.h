@@ -1,0 +1,15 @@
+// Writing a finished picture to its file all at once: the bytes go to a temporary file beside the
+// target, which takes the target's name only when everything was written, so a failed run leaves
+// neither a partial file nor the temporary behind.
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+#include <string>
+
+namespace render {
+
+// Returns why writing failed, or nullopt once path holds exactly bytes.
+std::optional<std::string> writeWholeFile(const std::string& path, const QByteArray& bytes);
+
+} // namespace render

@@ -1,0 +1,44 @@
+// The command line of zelks-render: which parameter set to draw, on how large a plot area, and
+// where the picture goes. Parsing only; nothing is drawn or written here.
+#pragma once
+
+#include "plot/params.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace render {
+
+// The plot area of the window at start-up.
+inline constexpr std::int32_t defaultSide = 361;
+inline constexpr std::int32_t maxSide = 16384;
+
+enum class OutputKind { Png, Svg, Ops };
+
+struct RenderJob {
+    plot::PlotParams params;
+    std::int32_t width = defaultSide;
+    std::int32_t height = defaultSide;
+    OutputKind output = OutputKind::Ops;
+    std::string path; // the file for Png and Svg
+    std::string pathOption; // the option that named it, as typed ("-o" or "--output")
+};
+
+struct ShowHelp { };
+
+// One line, without the program's name in front, naming the option at fault.
+struct UsageError {
+    std::string message;
+};
+
+using ParseResult = std::variant<RenderJob, ShowHelp, UsageError>;
+
+// args are the command-line arguments after the program's name.
+ParseResult parseArguments(std::span<const std::string_view> args);
+
+std::string usageText();
+
+} // namespace render
