@@ -14,7 +14,7 @@ namespace {
 
 enum class Kind { Number, Side, Phase, Colour, Output, Ops, Help };
 
-struct OptionSpec {
+struct Option {
     std::string_view name;
     Kind kind;
     std::int32_t plot::PlotParams::*number = nullptr;
@@ -25,34 +25,34 @@ struct OptionSpec {
 using P = plot::PlotParams;
 
 constexpr std::array options {
-    OptionSpec { "--periods1", Kind::Number, &P::NumP1 },
-    OptionSpec { "--amplitude1", Kind::Number, &P::Amplitud1 },
-    OptionSpec { "--periods2", Kind::Number, &P::NumP2 },
-    OptionSpec { "--amplitude2", Kind::Number, &P::Amplitud2 },
-    OptionSpec { "--scale", Kind::Number, &P::period1 },
-    OptionSpec { "--detail", Kind::Number, &P::Detail1 },
-    OptionSpec { "--phase", Kind::Phase },
-    OptionSpec { "--width", Kind::Side, nullptr, nullptr, &RenderJob::width },
-    OptionSpec { "--height", Kind::Side, nullptr, nullptr, &RenderJob::height },
-    OptionSpec { "--background", Kind::Colour, nullptr, &P::Color1 },
-    OptionSpec { "--axes", Kind::Colour, nullptr, &P::Color2 },
-    OptionSpec { "--color1", Kind::Colour, nullptr, &P::Color3 },
-    OptionSpec { "--color2", Kind::Colour, nullptr, &P::Color4 },
-    OptionSpec { "--color3", Kind::Colour, nullptr, &P::Color5 },
-    OptionSpec { "-o", Kind::Output },
-    OptionSpec { "--output", Kind::Output },
-    OptionSpec { "--ops", Kind::Ops },
-    OptionSpec { "--help", Kind::Help },
-    OptionSpec { "-h", Kind::Help },
+    Option { "--periods1", Kind::Number, &P::NumP1 },
+    Option { "--amplitude1", Kind::Number, &P::Amplitud1 },
+    Option { "--periods2", Kind::Number, &P::NumP2 },
+    Option { "--amplitude2", Kind::Number, &P::Amplitud2 },
+    Option { "--scale", Kind::Number, &P::period1 },
+    Option { "--detail", Kind::Number, &P::Detail1 },
+    Option { "--phase", Kind::Phase },
+    Option { "--width", Kind::Side, nullptr, nullptr, &RenderJob::width },
+    Option { "--height", Kind::Side, nullptr, nullptr, &RenderJob::height },
+    Option { "--background", Kind::Colour, nullptr, &P::Color1 },
+    Option { "--axes", Kind::Colour, nullptr, &P::Color2 },
+    Option { "--color1", Kind::Colour, nullptr, &P::Color3 },
+    Option { "--color2", Kind::Colour, nullptr, &P::Color4 },
+    Option { "--color3", Kind::Colour, nullptr, &P::Color5 },
+    Option { "-o", Kind::Output },
+    Option { "--output", Kind::Output },
+    Option { "--ops", Kind::Ops },
+    Option { "--help", Kind::Help },
+    Option { "-h", Kind::Help },
 };
 
 // The phase entries in list order; "none" stands for no entry selected.
 constexpr std::array<std::string_view, 4> phaseEntries { "0", "90", "180", "270" };
 
-const OptionSpec* findOption(std::string_view name)
+const Option* findOption(std::string_view name)
 {
     const auto found = std::find_if(options.begin(), options.end(),
-        [name](const OptionSpec& spec) { return spec.name == name; });
+        [name](const Option& option) { return option.name == name; });
     return found == options.end() ? nullptr : &*found;
 }
 
@@ -143,21 +143,21 @@ std::optional<std::string> readOutput(std::string_view name, std::string_view va
     return std::nullopt;
 }
 
-std::optional<std::string> apply(const OptionSpec& spec, std::string_view value, RenderJob& job)
+std::optional<std::string> apply(const Option& option, std::string_view value, RenderJob& job)
 {
     constexpr std::int64_t int32Min = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
-    switch (spec.kind) {
+    switch (option.kind) {
     case Kind::Number:
-        return readNumber(spec.name, value, int32Min, int32Max, job.params.*spec.number);
+        return readNumber(option.name, value, int32Min, int32Max, job.params.*option.number);
     case Kind::Side:
-        return readNumber(spec.name, value, 1, maxSide, job.*spec.side);
+        return readNumber(option.name, value, 1, maxSide, job.*option.side);
     case Kind::Phase:
-        return readPhase(spec.name, value, job.params.Phase1);
+        return readPhase(option.name, value, job.params.Phase1);
     case Kind::Colour:
-        return readColour(spec.name, value, job.params.*spec.colour);
+        return readColour(option.name, value, job.params.*option.colour);
     case Kind::Output:
-        return readOutput(spec.name, value, job);
+        return readOutput(option.name, value, job);
     case Kind::Ops:
     case Kind::Help:
         break;
@@ -199,13 +199,13 @@ ParseResult parseArguments(std::span<const std::string_view> args)
         } else if (!arg.starts_with('-') || arg == "-") {
             return UsageError { "unexpected argument " + quoted(arg) + "; options start with -" };
         }
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr)
+        const Option* option = findOption(name);
+        if (option == nullptr)
             return UsageError { "unknown option " + quoted(name) + "; see --help" };
-        if (spec->kind == Kind::Help || spec->kind == Kind::Ops) {
+        if (option->kind == Kind::Help || option->kind == Kind::Ops) {
             if (attached)
                 return UsageError { std::string(name) + " takes no value" };
-            if (spec->kind == Kind::Help)
+            if (option->kind == Kind::Help)
                 return ShowHelp {};
             ops = true;
             continue;
@@ -217,9 +217,9 @@ ParseResult parseArguments(std::span<const std::string_view> args)
             value = args[++k];
         else
             return UsageError { std::string(name) + " needs a value" };
-        if (std::optional<std::string> error = apply(*spec, value, job))
+        if (std::optional<std::string> error = apply(*option, value, job))
             return UsageError { *error };
-        toFile = toFile || spec->kind == Kind::Output;
+        toFile = toFile || option->kind == Kind::Output;
     }
     if (ops && toFile)
         return UsageError { "--ops and " + job.pathOption
