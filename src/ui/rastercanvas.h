@@ -1,29 +1,63 @@
 // The canvas the window and the command-line renderer draw on: the six plot operations written
 // straight into the pixels of a QImage, keeping the pixel contract of plot::Canvas.
+//
+// Which pixels a line owns. A segment between two distinct points A and B has a main axis, the
+// one along which it runs farther (x when |dx| >= |dy|, so exact diagonals are x-major), and a
+// minor axis across it. For every main coordinate from A's to B's, both included, the segment
+// owns the one pixel whose minor coordinate is the integer nearest to the ideal line there; when
+// the line passes exactly half-way between two pixels, the one with the smaller minor coordinate.
+// This set depends only on the two points, not on the direction; lineTo paints it without the
+// pixel at the destination's main coordinate, so A->B and B->A differ only in which end point is
+// left out. Among the integer-only rasterizers this is Bresenham's midpoint line with a fixed
+// tie-break.
+//
+// Pen width w paints, at each main coordinate the line owns, w pixels across the minor axis: the
+// owned pixel shifted by -(w / 2) .. (w - 1) / 2 (integer division). Width 2 thus adds the
+// neighbour on the smaller-coordinate side: a horizontal line at y covers rows y - 1 and y, a
+// vertical one at x the columns x - 1 and x, an x-major slanted one the pixel above each of its
+// own. A width of 0 or less paints like 1. The end point excluded is the whole cross-section at
+// the destination.
+//
+// Coordinates may be anywhere in the 32-bit range. Segments are clipped in whole-number
+// arithmetic before they are stepped, to exactly the pixels the unclipped segment would paint
+// inside the image, so a segment costs what its visible part costs. Colours are stored as
+// ready pixel values; no operation allocates.
 #pragma once
 
 #include "plot/canvas.h"
 
 #include <QImage>
+#include <cstdint>
 
 namespace ui {
 
 class RasterCanvas final : public plot::Canvas {
 public:
-    // Draws on image, which must be in QImage::Format_RGB32 and outlive the canvas.
+    // Draws on image, which must be in QImage::Format_RGB32 and outlive the canvas. The image's
+    // size is taken at each operation, so the image may be resized between them. Starts with
+    // black brush and pen, pen width 1 and the current position (0, 0).
     explicit RasterCanvas(QImage& image);
 
     void setBrushColor(plot::Rgb color) override;
-    void fillRect(std::int32_t left, std::int32_t top, std::int32_t right,
-        std::int32_t bottom) override;
+    void fillRect(
+        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
     void setPenColor(plot::Rgb color) override;
     void setPenWidth(std::int32_t width) override;
     void moveTo(std::int32_t x, std::int32_t y) override;
     void lineTo(std::int32_t x, std::int32_t y) override;
 
+    // The pixel value a colour is written as (opaque, 0xffRRGGBB).
+    static QRgb pixelOf(plot::Rgb color);
+
 private:
+    void drawSegment(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
+
     QImage& image_;
-    // ... state and helpers
+    QRgb brush_;
+    QRgb pen_;
+    std::int32_t penWidth_ = 1;
+    std::int32_t x_ = 0;
+    std::int32_t y_ = 0;
 };
 
 } // namespace ui

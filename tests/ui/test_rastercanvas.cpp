@@ -1,0 +1,772 @@
+// Pixel tests of the raster canvas: fills, which pixels a line owns in every direction, pen
+// widths, clipping of far-away segments against a reference drawn straight from the line rule,
+// colours, the current position, and the start-up picture.
+#include "plot/recordingcanvas.h"
+#include "plot/renderer.h"
+#include "ui/rastercanvas.h"
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using std::int32_t;
+using std::int64_t;
+
+constexpr int32_t int32Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t int32Max = std::numeric_limits<int32_t>::max();
+
+// What the image holds before a test draws; no colour a test draws with.
+constexpr QRgb untouched = 0xff203040;
+
+struct Point {
+    int32_t x;
+    int32_t y;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Point& p)
+{
+    return out << '(' << p.x << ", " << p.y << ')';
+}
+
+QImage blankImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(untouched);
+    return image;
+}
+
+QImage imageWith(int width, int height, const std::vector<Point>& pixels, QRgb color)
+{
+    QImage image = blankImage(width, height);
+    for (const Point& p : pixels)
+        image.setPixel(p.x, p.y, color);
+    return image;
+}
+
+// Every pixel with x0 <= x < x1 and y0 <= y < y1.
+std::vector<Point> block(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    std::vector<Point> pixels;
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x)
+            pixels.push_back({ x, y });
+    return pixels;
+}
+
+std::vector<Point> without(std::vector<Point> pixels, Point left_out)
+{
+    std::erase(pixels, left_out);
+    return pixels;
+}
+
+::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << "image sizes differ";
+    std::ostringstream differences;
+    int count = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y) && ++count <= 12)
+                differences << "\n  (" << x << ", " << y << ") is #" << std::hex
+                            << (actual.pixel(x, y) & 0xffffff) << ", expected #"
+                            << (expected.pixel(x, y) & 0xffffff) << std::dec;
+    if (count == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << count << " pixels differ:" << differences.str();
+}
+
+// The line rule applied straight from its definition: at each main coordinate between the ends
+// (except the destination's) the owned pixel has the minor coordinate nearest to the ideal line,
+// half-way going to the smaller one, and the pen paints -(w / 2) .. (w - 1) / 2 across it. Exact
+// rational arithmetic, no stepping; main coordinates outside the image are simply skipped, which
+// is what drawing on an unbounded buffer and looking at the image's window of it gives.
+__extension__ typedef __int128 Wide;
+
+Wide floorDiv(Wide numerator, Wide denominator)
+{
+    const Wide quotient = numerator / denominator;
+    return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1
+                                                                                  : quotient;
+}
+
+void referenceLine(QImage& image, Point from, Point to, int32_t penWidth, QRgb color)
+{
+    if (from == to)
+        return;
+    const int64_t dx = int64_t { to.x } - from.x;
+    const int64_t dy = int64_t { to.y } - from.y;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int64_t fromMain = xMajor ? from.x : from.y;
+    const int64_t fromMinor = xMajor ? from.y : from.x;
+    const int64_t toMain = xMajor ? to.x : to.y;
+    const int64_t toMinor = xMajor ? to.y : to.x;
+    const int64_t mainSize = xMajor ? image.width() : image.height();
+    const int64_t minorSize = xMajor ? image.height() : image.width();
+    const int64_t width = std::max(penWidth, 1);
+    const int64_t lo = std::max<int64_t>(std::min(fromMain, toMain), 0);
+    const int64_t hi = std::min<int64_t>(std::max(fromMain, toMain), mainSize - 1);
+    for (int64_t m = lo; m <= hi; ++m) {
+        if (m == toMain)
+            continue;
+        // ideal minor = fromMinor + rise * (m - fromMain) / run
+        Wide numerator = Wide { toMinor - fromMinor } * (m - fromMain);
+        Wide run = toMain - fromMain;
+        if (run < 0) {
+            numerator = -numerator;
+            run = -run;
+        }
+        // nearest with half-way going down: ceil(q - 1/2) = floor((2 numerator + run - 1) / 2 run)
+        const Wide owned = fromMinor + floorDiv(2 * numerator + run - 1, 2 * run);
+        // Only the part of the cross-section inside the image, so that huge widths stay cheap.
+        const Wide first = std::max<Wide>(owned - width / 2, 0);
+        const Wide last = std::min<Wide>(owned + (width - 1) / 2, minorSize - 1);
+        for (Wide minor = first; minor <= last; ++minor) {
+            const int x = static_cast<int>(xMajor ? m : minor);
+            const int y = static_cast<int>(xMajor ? minor : m);
+            image.setPixel(x, y, color);
+        }
+    }
+}
+
+// The reference rule behind the six operations, to replay a whole recorded picture.
+class ReferenceCanvas final : public plot::Canvas {
+public:
+    explicit ReferenceCanvas(QImage& image)
+        : image_(image)
+    {
+    }
+    void setBrushColor(plot::Rgb color) override { brush_ = ui::RasterCanvas::pixelOf(color); }
+    void fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override
+    {
+        for (int y = 0; y < image_.height(); ++y)
+            for (int x = 0; x < image_.width(); ++x)
+                if (left <= x && x < right && top <= y && y < bottom)
+                    image_.setPixel(x, y, brush_);
+    }
+    void setPenColor(plot::Rgb color) override { pen_ = ui::RasterCanvas::pixelOf(color); }
+    void setPenWidth(int32_t width) override { width_ = width; }
+    void moveTo(int32_t x, int32_t y) override { at_ = { x, y }; }
+    void lineTo(int32_t x, int32_t y) override
+    {
+        referenceLine(image_, at_, { x, y }, width_, pen_);
+        at_ = { x, y };
+    }
+
+private:
+    QImage& image_;
+    QRgb brush_ = 0xff000000;
+    QRgb pen_ = 0xff000000;
+    int32_t width_ = 1;
+    Point at_ { 0, 0 };
+};
+
+constexpr QRgb penPixel = 0xff00ff00;
+
+QImage drawnLine(int width, int height, Point from, Point to, int32_t penWidth = 1)
+{
+    QImage image = blankImage(width, height);
+    ui::RasterCanvas canvas(image);
+    canvas.setPenColor(plot::clLime);
+    canvas.setPenWidth(penWidth);
+    canvas.moveTo(from.x, from.y);
+    canvas.lineTo(to.x, to.y);
+    return image;
+}
+
+// ---- fillRect ----
+
+struct FillCase {
+    const char* name;
+    int32_t left, top, right, bottom;
+    std::vector<Point> expected; // on an 8 x 6 image
+};
+
+void PrintTo(const FillCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Fill : public ::testing::TestWithParam<FillCase> { };
+
+TEST_P(Fill, paintsTheHalfOpenRectangleClippedToTheImage)
+{
+    const FillCase& c = GetParam();
+    QImage image = blankImage(8, 6);
+    ui::RasterCanvas canvas(image);
+    canvas.setBrushColor(plot::Rgb { 250, 128, 7 });
+    canvas.fillRect(c.left, c.top, c.right, c.bottom);
+    EXPECT_TRUE(sameImage(image, imageWith(8, 6, c.expected, 0xfffa8007)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, Fill,
+    ::testing::Values(FillCase { "inside", 1, 2, 4, 5, block(1, 2, 4, 5) },
+        FillCase { "onePixel", 3, 3, 4, 4, { { 3, 3 } } }, FillCase { "noWidth", 2, 1, 2, 5, {} },
+        FillCase { "noHeight", 1, 4, 7, 4, {} }, FillCase { "rightBeforeLeft", 5, 1, 2, 4, {} },
+        FillCase { "bottomAboveTop", 1, 5, 4, 2, {} },
+        FillCase { "overTheTopLeftCorner", -3, -2, 2, 1, block(0, 0, 2, 1) },
+        FillCase { "overTheBottomRightCorner", 6, 4, 20, 20, block(6, 4, 8, 6) },
+        FillCase { "startingAtTheRightEdge", 8, 0, 12, 6, {} },
+        FillCase { "startingAtTheBottomEdge", 0, 6, 8, 9, {} },
+        FillCase { "whole32BitRange", int32Min, int32Min, int32Max, int32Max, block(0, 0, 8, 6) },
+        FillCase { "farLeftOfTheImage", int32Min, 0, -1, 6, {} },
+        FillCase { "toTheLargestCoordinate", 5, 3, int32Max, int32Max, block(5, 3, 8, 6) }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the pixels a line owns ----
+
+struct OwnedCase {
+    const char* name;
+    Point a, b;
+    std::vector<Point> owned; // from a to b, both ends included
+};
+
+void PrintTo(const OwnedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OwnedPixels : public ::testing::TestWithParam<OwnedCase> { };
+
+TEST_P(OwnedPixels, forwardLeavesOutTheDestination)
+{
+    const OwnedCase& c = GetParam();
+    EXPECT_TRUE(
+        sameImage(drawnLine(9, 8, c.a, c.b), imageWith(9, 8, without(c.owned, c.b), penPixel)));
+}
+
+TEST_P(OwnedPixels, backwardPaintsTheSamePixelsButTheOtherEnd)
+{
+    const OwnedCase& c = GetParam();
+    EXPECT_TRUE(
+        sameImage(drawnLine(9, 8, c.b, c.a), imageWith(9, 8, without(c.owned, c.a), penPixel)));
+}
+
+TEST_P(OwnedPixels, matchesTheReference)
+{
+    const OwnedCase& c = GetParam();
+    QImage expected = blankImage(9, 8);
+    referenceLine(expected, c.a, c.b, 1, penPixel);
+    EXPECT_TRUE(sameImage(drawnLine(9, 8, c.a, c.b), expected));
+}
+
+// The segments below, taken in both directions, run into all eight octants. Owned pixels worked
+// out by hand: minor = nearest(rise * t / run), half-way to the smaller coordinate.
+INSTANTIATE_TEST_SUITE_P(Segments, OwnedPixels,
+    ::testing::Values(
+        // rise 2 over run 5: 0, .4, .8, 1.2, 1.6, 2 round to 0 0 1 1 2 2
+        OwnedCase { "xMajorDown", { 1, 1 }, { 6, 3 },
+            { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 4, 2 }, { 5, 3 }, { 6, 3 } } },
+        OwnedCase { "xMajorUp", { 1, 4 }, { 6, 2 },
+            { { 1, 4 }, { 2, 4 }, { 3, 3 }, { 4, 3 }, { 5, 2 }, { 6, 2 } } },
+        OwnedCase { "yMajorRight", { 2, 1 }, { 4, 6 },
+            { { 2, 1 }, { 2, 2 }, { 3, 3 }, { 3, 4 }, { 4, 5 }, { 4, 6 } } },
+        OwnedCase { "yMajorLeft", { 4, 1 }, { 2, 6 },
+            { { 4, 1 }, { 4, 2 }, { 3, 3 }, { 3, 4 }, { 2, 5 }, { 2, 6 } } },
+        // rise 2 over run 4: .5 and 1.5 are half-way and go to the smaller coordinate
+        OwnedCase { "xMajorDownHalfway", { 0, 0 }, { 4, 2 },
+            { { 0, 0 }, { 1, 0 }, { 2, 1 }, { 3, 1 }, { 4, 2 } } },
+        OwnedCase { "xMajorUpHalfway", { 0, 2 }, { 4, 0 },
+            { { 0, 2 }, { 1, 1 }, { 2, 1 }, { 3, 0 }, { 4, 0 } } },
+        OwnedCase { "yMajorRightHalfway", { 0, 0 }, { 2, 4 },
+            { { 0, 0 }, { 0, 1 }, { 1, 2 }, { 1, 3 }, { 2, 4 } } },
+        OwnedCase { "yMajorLeftHalfway", { 2, 0 }, { 0, 4 },
+            { { 2, 0 }, { 1, 1 }, { 1, 2 }, { 0, 3 }, { 0, 4 } } },
+        OwnedCase { "horizontal", { 1, 3 }, { 5, 3 },
+            { { 1, 3 }, { 2, 3 }, { 3, 3 }, { 4, 3 }, { 5, 3 } } },
+        OwnedCase {
+            "vertical", { 3, 1 }, { 3, 5 }, { { 3, 1 }, { 3, 2 }, { 3, 3 }, { 3, 4 }, { 3, 5 } } },
+        OwnedCase { "diagonal", { 1, 1 }, { 4, 4 }, { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 } } },
+        OwnedCase {
+            "antiDiagonal", { 1, 4 }, { 4, 1 }, { { 1, 4 }, { 2, 3 }, { 3, 2 }, { 4, 1 } } },
+        OwnedCase { "oneStep", { 2, 2 }, { 3, 2 }, { { 2, 2 }, { 3, 2 } } },
+        OwnedCase { "oneDiagonalStep", { 2, 2 }, { 3, 1 }, { { 2, 2 }, { 3, 1 } } },
+        // rise 1 over run 7: 1/7 .. 6/7, the switch after 3.5
+        OwnedCase { "shallow", { 0, 5 }, { 7, 6 },
+            { { 0, 5 }, { 1, 5 }, { 2, 5 }, { 3, 5 }, { 4, 6 }, { 5, 6 }, { 6, 6 }, { 7, 6 } } },
+        // the ends on the image's edges
+        OwnedCase { "alongTheTopEdge", { 0, 0 }, { 8, 0 }, block(0, 0, 9, 1) },
+        OwnedCase { "alongTheRightEdge", { 8, 0 }, { 8, 7 }, block(8, 0, 9, 8) }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- pen widths ----
+
+struct WidthCase {
+    const char* name;
+    int32_t width;
+    Point from, to;
+    std::vector<Point> expected; // on a 9 x 8 image
+};
+
+void PrintTo(const WidthCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PenWidth : public ::testing::TestWithParam<WidthCase> { };
+
+TEST_P(PenWidth, coversTheCrossSectionOfItsWidth)
+{
+    const WidthCase& c = GetParam();
+    EXPECT_TRUE(
+        sameImage(drawnLine(9, 8, c.from, c.to, c.width), imageWith(9, 8, c.expected, penPixel)));
+}
+
+TEST_P(PenWidth, matchesTheReference)
+{
+    const WidthCase& c = GetParam();
+    QImage expected = blankImage(9, 8);
+    referenceLine(expected, c.from, c.to, c.width, penPixel);
+    EXPECT_TRUE(sameImage(drawnLine(9, 8, c.from, c.to, c.width), expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PenWidth,
+    ::testing::Values(WidthCase { "axisRightward", 2, { 2, 3 }, { 6, 3 }, block(2, 2, 6, 4) },
+        WidthCase { "axisLeftward", 2, { 6, 3 }, { 2, 3 }, block(3, 2, 7, 4) },
+        WidthCase { "axisUpward", 2, { 3, 6 }, { 3, 1 }, block(2, 2, 4, 7) },
+        WidthCase { "axisDownward", 2, { 3, 1 }, { 3, 6 }, block(2, 1, 4, 6) },
+        // the owned pixels of xMajorDown and each one's neighbour above
+        WidthCase { "slantedXMajor", 2, { 1, 1 }, { 6, 3 },
+            { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 4, 2 }, { 5, 3 }, { 1, 0 }, { 2, 0 }, { 3, 1 },
+                { 4, 1 }, { 5, 2 } } },
+        // the owned pixels of yMajorRight and each one's neighbour to the left
+        WidthCase { "slantedYMajor", 2, { 2, 1 }, { 4, 6 },
+            { { 2, 1 }, { 2, 2 }, { 3, 3 }, { 3, 4 }, { 4, 5 }, { 1, 1 }, { 1, 2 }, { 2, 3 },
+                { 2, 4 }, { 3, 5 } } },
+        WidthCase { "axisOnTheTopRow", 2, { 1, 0 }, { 4, 0 }, block(1, 0, 4, 1) },
+        WidthCase { "axisOnTheLeftColumn", 2, { 0, 5 }, { 0, 1 }, block(0, 2, 1, 6) },
+        WidthCase { "axisJustBelowTheImage", 2, { 1, 8 }, { 4, 8 }, block(1, 7, 4, 8) },
+        WidthCase { "three", 3, { 1, 3 }, { 4, 3 }, block(1, 2, 4, 5) },
+        WidthCase { "four", 4, { 1, 3 }, { 4, 3 }, block(1, 1, 4, 5) },
+        WidthCase { "fiveVertical", 5, { 4, 1 }, { 4, 3 }, block(2, 1, 7, 3) },
+        WidthCase { "zeroPaintsLikeOne", 0, { 1, 3 }, { 4, 3 }, block(1, 3, 4, 4) },
+        WidthCase { "negativePaintsLikeOne", -7, { 1, 3 }, { 4, 3 }, block(1, 3, 4, 4) },
+        WidthCase { "largestCoversAllRows", int32Max, { 1, 3 }, { 4, 3 }, block(1, 0, 4, 8) },
+        WidthCase { "largestFromFarAway", int32Max, { int32Min, 5 }, { 2, 5 }, block(0, 0, 2, 8) }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a line from a point to itself ----
+
+class ZeroLength : public ::testing::TestWithParam<int32_t> { };
+
+TEST_P(ZeroLength, paintsNothing)
+{
+    QImage image = blankImage(9, 8);
+    ui::RasterCanvas canvas(image);
+    canvas.setPenWidth(GetParam());
+    canvas.moveTo(4, 4);
+    canvas.lineTo(4, 4);
+    canvas.moveTo(0, 0);
+    canvas.lineTo(0, 0);
+    canvas.moveTo(int32Min, int32Max);
+    canvas.lineTo(int32Min, int32Max);
+    EXPECT_TRUE(sameImage(image, blankImage(9, 8)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ZeroLength, ::testing::Values(1, 2, 5, int32Max),
+    [](const auto& info) { return "width" + std::to_string(info.param); });
+
+// ---- clipping: far-away ends paint exactly what the unclipped line paints ----
+
+struct Segment {
+    Point from, to;
+    int32_t width;
+};
+
+std::ostream& operator<<(std::ostream& out, const Segment& s)
+{
+    return out << s.from << " -> " << s.to << " width " << s.width;
+}
+
+constexpr int clipWidth = 40;
+constexpr int clipHeight = 30;
+
+void expectSameAsReference(const Segment& s)
+{
+    SCOPED_TRACE(::testing::PrintToString(s));
+    QImage expected = blankImage(clipWidth, clipHeight);
+    referenceLine(expected, s.from, s.to, s.width, penPixel);
+    ASSERT_TRUE(sameImage(drawnLine(clipWidth, clipHeight, s.from, s.to, s.width), expected));
+}
+
+struct FarCase {
+    const char* name;
+    Segment segment;
+};
+
+void PrintTo(const FarCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FarSegment : public ::testing::TestWithParam<FarCase> { };
+
+TEST_P(FarSegment, matchesTheReference)
+{
+    expectSameAsReference(GetParam().segment);
+}
+
+// Ends at the limits of the 32-bit range. The near-horizontal one crosses the image at exactly
+// 2^31 / (2^32 - 1) of a pixel past half-way, so row 11 and not 10 is owned there.
+INSTANTIATE_TEST_SUITE_P(Limits, FarSegment,
+    ::testing::Values(
+        FarCase { "diagonalDown", { { int32Min, int32Min }, { int32Max, int32Max }, 1 } },
+        FarCase { "diagonalUpBackward", { { int32Max, int32Max }, { int32Min, int32Min }, 1 } },
+        FarCase { "antiDiagonal", { { int32Min, int32Max }, { int32Max, int32Min }, 1 } },
+        FarCase { "horizontal", { { int32Min, 5 }, { int32Max, 5 }, 1 } },
+        FarCase { "horizontalBackwardWidth2", { { int32Max, 5 }, { int32Min, 5 }, 2 } },
+        FarCase { "verticalWidth2", { { 7, int32Min }, { 7, int32Max }, 2 } },
+        FarCase { "justPastHalfway", { { int32Min, 10 }, { int32Max, 11 }, 1 } },
+        FarCase { "justPastHalfwayBackward", { { int32Max, 11 }, { int32Min, 10 }, 1 } },
+        FarCase { "steepAcrossTheRange", { { 20, int32Min }, { 21, int32Max }, 1 } },
+        FarCase { "fromTheFarCornerToInside", { { int32Min, int32Min }, { 10, 10 }, 1 } },
+        FarCase { "fromInsideToTheFarCornerWidth3", { { 10, 10 }, { int32Min, int32Min }, 3 } },
+        FarCase { "acrossEveryRow", { { int32Min, 0 }, { int32Max, 29 }, 1 } },
+        FarCase { "acrossEveryRowAndBeyondWidth2", { { int32Min, -1 }, { int32Max, 30 }, 2 } },
+        FarCase { "millionsAway", { { -1000000, 15 }, { 1000000, -3 }, 1 } },
+        FarCase {
+            "steepAtTheRightLimit", { { int32Max, int32Max }, { int32Max - 1, int32Min }, 1 } },
+        FarCase {
+            "steepAtTheLeftLimit", { { int32Min, int32Min }, { int32Min + 1, int32Max }, 1 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FarSegment, diagonalAcrossTheWholeRange)
+{
+    std::vector<Point> owned;
+    for (int32_t k = 0; k < clipHeight; ++k)
+        owned.push_back({ k, k });
+    EXPECT_TRUE(
+        sameImage(drawnLine(clipWidth, clipHeight, { int32Min, int32Min }, { int32Max, int32Max }),
+            imageWith(clipWidth, clipHeight, owned, penPixel)));
+}
+
+TEST(FarSegment, nearlyHorizontalAcrossTheWholeRange)
+{
+    EXPECT_TRUE(sameImage(drawnLine(clipWidth, clipHeight, { int32Min, 10 }, { int32Max, 11 }),
+        imageWith(clipWidth, clipHeight, block(0, 11, clipWidth, 12), penPixel)));
+}
+
+struct RandomCase {
+    const char* name;
+    Segment (*make)(std::mt19937_64& random);
+};
+
+void PrintTo(const RandomCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+int32_t anyIn(std::mt19937_64& random, int64_t lo, int64_t hi)
+{
+    return static_cast<int32_t>(std::uniform_int_distribution<int64_t>(lo, hi)(random));
+}
+
+int32_t anyInt32(std::mt19937_64& random)
+{
+    return anyIn(random, int32Min, int32Max);
+}
+
+int32_t anyWidth(std::mt19937_64& random)
+{
+    return anyIn(random, 1, 3);
+}
+
+Point inside(std::mt19937_64& random)
+{
+    return { anyIn(random, 0, clipWidth - 1), anyIn(random, 0, clipHeight - 1) };
+}
+
+int32_t special(std::mt19937_64& random, int32_t size)
+{
+    const int32_t values[] = { int32Min, int32Min + 1, -1000000007, -65536, -1, 0, 1, size - 1,
+        size, 65536, 999999937, int32Max - 1, int32Max };
+    return values[anyIn(random, 0, std::size(values) - 1)];
+}
+
+// The other end reflected through a point inside, so that the line passes through that point.
+Segment throughTheImage(std::mt19937_64& random)
+{
+    for (;;) {
+        const Point middle = inside(random);
+        const Point from { anyInt32(random), anyInt32(random) };
+        const int64_t x = 2 * int64_t { middle.x } - from.x;
+        const int64_t y = 2 * int64_t { middle.y } - from.y;
+        if (x >= int32Min && x <= int32Max && y >= int32Min && y <= int32Max)
+            return { from, { static_cast<int32_t>(x), static_cast<int32_t>(y) }, anyWidth(random) };
+    }
+}
+
+class RandomSegments : public ::testing::TestWithParam<RandomCase> { };
+
+TEST_P(RandomSegments, matchTheReference)
+{
+    std::mt19937_64 random(20240601);
+    for (int n = 0; n < 1500 && !HasFatalFailure(); ++n)
+        expectSameAsReference(GetParam().make(random));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RandomSegments,
+    ::testing::Values(
+        RandomCase { "nearTheImage",
+            [](std::mt19937_64& r) {
+                return Segment { { anyIn(r, -30, clipWidth + 30), anyIn(r, -30, clipHeight + 30) },
+                    { anyIn(r, -30, clipWidth + 30), anyIn(r, -30, clipHeight + 30) },
+                    anyWidth(r) };
+            } },
+        RandomCase { "oneEndInsideOneFar",
+            [](std::mt19937_64& r) {
+                return Segment { inside(r), { anyInt32(r), anyInt32(r) }, anyWidth(r) };
+            } },
+        RandomCase { "oneEndFarOneInside",
+            [](std::mt19937_64& r) {
+                return Segment { { anyInt32(r), anyInt32(r) }, inside(r), anyWidth(r) };
+            } },
+        RandomCase { "bothFarThroughTheImage", throughTheImage },
+        RandomCase { "limitsAndEdges",
+            [](std::mt19937_64& r) {
+                return Segment { { special(r, clipWidth), special(r, clipHeight) },
+                    { special(r, clipWidth), special(r, clipHeight) }, anyWidth(r) };
+            } },
+        RandomCase { "anywhere",
+            [](std::mt19937_64& r) {
+                return Segment { { anyInt32(r), anyInt32(r) }, { anyInt32(r), anyInt32(r) },
+                    anyWidth(r) };
+            } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- colours ----
+
+class Colours : public ::testing::TestWithParam<plot::Rgb> { };
+
+TEST_P(Colours, arePaintedExactly)
+{
+    const plot::Rgb brush = GetParam();
+    const plot::Rgb pen { static_cast<std::uint8_t>(255 - brush.red),
+        static_cast<std::uint8_t>(brush.green ^ 0x5a), brush.blue };
+    const QRgb brushPixel = 0xff000000u | brush.red << 16 | brush.green << 8 | brush.blue;
+    const QRgb penPixelOf = 0xff000000u | pen.red << 16 | pen.green << 8 | pen.blue;
+    EXPECT_EQ(ui::RasterCanvas::pixelOf(brush), brushPixel);
+
+    QImage image = blankImage(9, 8);
+    ui::RasterCanvas canvas(image);
+    canvas.setBrushColor(brush);
+    canvas.setPenColor(pen);
+    canvas.fillRect(0, 0, 9, 8);
+    canvas.moveTo(1, 4);
+    canvas.lineTo(7, 4);
+    // The brush is kept apart from the pen: a second fill uses the brush colour.
+    canvas.fillRect(0, 0, 9, 2);
+    std::vector<Point> line = block(1, 4, 7, 5);
+    QImage expected = imageWith(9, 8, block(0, 0, 9, 8), brushPixel);
+    for (const Point& p : line)
+        expected.setPixel(p.x, p.y, penPixelOf);
+    EXPECT_TRUE(sameImage(image, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Colours,
+    ::testing::Values(plot::clBlack, plot::clGray, plot::clLime, plot::clBlue, plot::clRed,
+        plot::Rgb { 1, 2, 3 }, plot::Rgb { 255, 255, 255 }, plot::Rgb { 0x12, 0x34, 0x56 }),
+    [](const auto& info) { return plot::toHex(info.param).substr(1); });
+
+// ---- the current position ----
+
+TEST(CurrentPosition, startsAtTheOrigin)
+{
+    QImage image = blankImage(9, 8);
+    ui::RasterCanvas canvas(image);
+    canvas.setPenColor(plot::clLime);
+    canvas.lineTo(3, 0);
+    EXPECT_TRUE(sameImage(image, imageWith(9, 8, block(0, 0, 3, 1), penPixel)));
+}
+
+TEST(CurrentPosition, moveToPaintsNothing)
+{
+    QImage image = blankImage(9, 8);
+    ui::RasterCanvas canvas(image);
+    for (const Point& p : block(0, 0, 9, 8))
+        canvas.moveTo(p.x, p.y);
+    EXPECT_TRUE(sameImage(image, blankImage(9, 8)));
+}
+
+TEST(CurrentPosition, eachLineStartsWhereTheLastEnded)
+{
+    QImage image = blankImage(9, 8);
+    ui::RasterCanvas canvas(image);
+    canvas.setPenColor(plot::clLime);
+    canvas.moveTo(1, 1);
+    canvas.lineTo(6, 1);
+    canvas.lineTo(6, 5);
+    canvas.lineTo(1, 1);
+    canvas.moveTo(8, 7);
+    canvas.lineTo(8, 5);
+    // A closed path leaves no gap: each corner is the start of the next line. The last line
+    // runs (6, 5) -> (1, 1): rise 4 over run 5, from (1, 1) at 0, .8, 1.6, 2.4, 3.2, 4.
+    const std::vector<Point> expected { { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 1 }, { 6, 1 },
+        { 6, 2 }, { 6, 3 }, { 6, 4 }, { 6, 5 }, { 5, 4 }, { 4, 3 }, { 3, 3 }, { 2, 2 }, { 8, 7 },
+        { 8, 6 } };
+    EXPECT_TRUE(sameImage(image, imageWith(9, 8, expected, penPixel)));
+}
+
+// ---- images whose rows are longer than their width ----
+
+TEST(PaddedRows, leavePaddingAlone)
+{
+    constexpr int width = 9;
+    constexpr int height = 8;
+    constexpr int rowPixels = 13;
+    std::vector<QRgb> buffer(rowPixels * height, 0xff777777);
+    QImage image(reinterpret_cast<uchar*>(buffer.data()), width, height,
+        rowPixels * static_cast<int>(sizeof(QRgb)), QImage::Format_RGB32);
+    image.fill(untouched);
+    ui::RasterCanvas canvas(image);
+    canvas.setPenColor(plot::clLime);
+    canvas.setPenWidth(3);
+    canvas.moveTo(int32Min, -5);
+    canvas.lineTo(int32Max, 12);
+    canvas.moveTo(4, int32Min);
+    canvas.lineTo(6, int32Max);
+
+    QImage expected = blankImage(width, height);
+    referenceLine(expected, { int32Min, -5 }, { int32Max, 12 }, 3, penPixel);
+    referenceLine(expected, { 4, int32Min }, { 6, int32Max }, 3, penPixel);
+    EXPECT_TRUE(sameImage(image, expected));
+    for (int y = 0; y < height; ++y)
+        for (int x = width; x < rowPixels; ++x)
+            EXPECT_EQ(buffer[y * rowPixels + x], 0xff777777u) << x << ", " << y;
+}
+
+// ---- the start-up picture ----
+
+QImage startUpPicture()
+{
+    QImage image = blankImage(361, 361);
+    ui::RasterCanvas canvas(image);
+    plot::render(plot::PlotParams {}, 361, 361, canvas);
+    return image;
+}
+
+struct PixelCase {
+    const char* name;
+    Point at;
+    plot::Rgb colour;
+};
+
+void PrintTo(const PixelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StartUpPicture : public ::testing::TestWithParam<PixelCase> { };
+
+TEST_P(StartUpPicture, hasThePixel)
+{
+    static const QImage picture = startUpPicture();
+    const PixelCase& c = GetParam();
+    EXPECT_EQ(picture.pixel(c.at.x, c.at.y), ui::RasterCanvas::pixelOf(c.colour)) << "at " << c.at;
+}
+
+// Worked out from the drawing sequence and the line rule. The horizontal axis runs
+// (15, 341) -> (356, 341) at width 2, the vertical one (20, 346) -> (20, 5); markers at
+// x = 20, 101, 183, 264, 346 from y = 346 up to 5; baselines at 60, 150, 270 from 15 to 356.
+INSTANTIATE_TEST_SUITE_P(Pixels, StartUpPicture,
+    ::testing::Values(PixelCase { "backgroundTopLeft", { 0, 0 }, plot::clBlack },
+        PixelCase { "backgroundBottomRight", { 360, 360 }, plot::clBlack },
+        PixelCase { "backgroundBetweenBands", { 200, 110 }, plot::clBlack },
+        PixelCase { "horizontalAxisRow340", { 100, 340 }, plot::clGray },
+        PixelCase { "horizontalAxisRow341", { 100, 341 }, plot::clGray },
+        PixelCase { "aboveTheHorizontalAxis", { 100, 339 }, plot::clBlack },
+        PixelCase { "belowTheHorizontalAxis", { 100, 342 }, plot::clBlack },
+        PixelCase { "horizontalAxisFirst", { 15, 341 }, plot::clGray },
+        PixelCase { "horizontalAxisLast", { 355, 340 }, plot::clGray },
+        PixelCase { "horizontalAxisEndLeftOut", { 356, 341 }, plot::clBlack },
+        PixelCase { "leftOfTheHorizontalAxis", { 14, 340 }, plot::clBlack },
+        PixelCase { "verticalAxisColumn19", { 19, 200 }, plot::clGray },
+        PixelCase { "verticalAxisColumn20", { 20, 200 }, plot::clGray },
+        PixelCase { "leftOfTheVerticalAxis", { 18, 200 }, plot::clBlack },
+        PixelCase { "verticalAxisBottom", { 19, 346 }, plot::clGray },
+        PixelCase { "belowTheVerticalAxis", { 19, 347 }, plot::clBlack },
+        PixelCase { "verticalAxisTop", { 19, 6 }, plot::clGray },
+        PixelCase { "verticalAxisEndLeftOut", { 19, 5 }, plot::clBlack },
+        PixelCase { "firstMarkerEndLeftOut", { 20, 5 }, plot::clBlack },
+        PixelCase { "fourthMarker", { 264, 300 }, plot::clGray },
+        PixelCase { "fourthMarkerBottom", { 264, 346 }, plot::clGray },
+        PixelCase { "fourthMarkerTop", { 264, 6 }, plot::clGray },
+        PixelCase { "fourthMarkerEndLeftOut", { 264, 5 }, plot::clBlack },
+        PixelCase { "leftOfTheFourthMarker", { 263, 300 }, plot::clBlack },
+        PixelCase { "rightOfTheFourthMarker", { 265, 300 }, plot::clBlack },
+        PixelCase { "lastMarker", { 346, 200 }, plot::clGray },
+        PixelCase { "upperBaselineFirst", { 15, 60 }, plot::clGray },
+        PixelCase { "upperBaselineLast", { 355, 60 }, plot::clGray },
+        PixelCase { "upperBaselineEndLeftOut", { 356, 60 }, plot::clBlack },
+        PixelCase { "middleBaselineFirst", { 15, 150 }, plot::clGray },
+        PixelCase { "lowerBaselineFirst", { 15, 270 }, plot::clGray },
+        PixelCase { "leftOfTheLowerBaseline", { 14, 270 }, plot::clBlack },
+        // upper (20, 60) -> (22, 65): x = 20 + nearest(2t / 5) for y = 60 .. 64
+        PixelCase { "upperStartOnTheAxis", { 20, 60 }, plot::clLime },
+        PixelCase { "upperSecondOnTheAxis", { 20, 61 }, plot::clLime },
+        PixelCase { "upperThird", { 21, 62 }, plot::clLime },
+        PixelCase { "upperFourth", { 21, 63 }, plot::clLime },
+        PixelCase { "upperFifth", { 22, 64 }, plot::clLime },
+        PixelCase { "axisBesideTheUpperStart", { 19, 60 }, plot::clGray },
+        PixelCase { "baselineBesideTheUpperStart", { 21, 60 }, plot::clGray },
+        // then (22, 65) -> (25, 71): half-way columns go left, 22 22 23 23 24 24
+        PixelCase { "upperSecondSegmentStart", { 22, 65 }, plot::clLime },
+        PixelCase { "upperSecondSegmentHalfway", { 22, 66 }, plot::clLime },
+        PixelCase { "upperSecondSegmentLast", { 24, 70 }, plot::clLime },
+        PixelCase { "besideTheUpperSecondSegment", { 25, 70 }, plot::clBlack },
+        // middle (20, 157) -> (22, 157) -> (25, 155) -> (27, 152)
+        PixelCase { "middleStart", { 20, 157 }, plot::clBlue },
+        PixelCase { "middleFlat", { 21, 157 }, plot::clBlue },
+        PixelCase { "middleSecondSegment", { 23, 156 }, plot::clBlue },
+        PixelCase { "middleSecondSegmentLast", { 24, 156 }, plot::clBlue },
+        PixelCase { "middleThirdSegment", { 26, 154 }, plot::clBlue },
+        PixelCase { "middleThirdSegmentLast", { 26, 153 }, plot::clBlue },
+        PixelCase { "axisBesideTheMiddleStart", { 19, 157 }, plot::clGray },
+        // lower (20, 277) -> (22, 283): x = 20 + nearest(t / 3) for y = 277 .. 282
+        PixelCase { "lowerStart", { 20, 277 }, plot::clRed },
+        PixelCase { "lowerSecond", { 20, 278 }, plot::clRed },
+        PixelCase { "lowerThird", { 21, 279 }, plot::clRed },
+        PixelCase { "lowerFifth", { 21, 281 }, plot::clRed },
+        PixelCase { "lowerSixth", { 22, 282 }, plot::clRed },
+        PixelCase { "axisBesideTheLowerStart", { 19, 277 }, plot::clGray }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartUpPictureWhole, matchesTheReferenceReplay)
+{
+    plot::RecordingCanvas recording;
+    plot::render(plot::PlotParams {}, 361, 361, recording);
+    QImage expected = blankImage(361, 361);
+    ReferenceCanvas reference(expected);
+    for (const plot::Operation& operation : recording.operations())
+        std::visit(
+            [&](const auto& o) {
+                using T = std::decay_t<decltype(o)>;
+                if constexpr (std::is_same_v<T, plot::op::BrushColor>)
+                    reference.setBrushColor(o.color);
+                else if constexpr (std::is_same_v<T, plot::op::FillRect>)
+                    reference.fillRect(o.left, o.top, o.right, o.bottom);
+                else if constexpr (std::is_same_v<T, plot::op::PenColor>)
+                    reference.setPenColor(o.color);
+                else if constexpr (std::is_same_v<T, plot::op::PenWidth>)
+                    reference.setPenWidth(o.width);
+                else if constexpr (std::is_same_v<T, plot::op::MoveTo>)
+                    reference.moveTo(o.x, o.y);
+                else
+                    reference.lineTo(o.x, o.y);
+            },
+            operation);
+    EXPECT_TRUE(sameImage(startUpPicture(), expected));
+}
+
+} // namespace
