@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Sets up, builds, runs and tests Зелки on Debian 12. Installs the Debian packages that are
+# missing first (apt-get, non-interactive; through sudo when not run as root).
+#
+#   scripts/dev.sh run     build and start the program
+#   scripts/dev.sh test    build and run every test: a normal build, then an ASan+UBSan build
+#
+# With CI=true compiler warnings are errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxkbcommon-dev
+    libgtest-dev libbenchmark-dev
+    fonts-dejavu-core
+    xvfb xauth x11-utils xdotool imagemagick
+)
+
+install_missing_packages() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+
+build() { # preset [targets...]
+    local preset=$1
+    shift
+    cmake --preset "$preset" -DZELKS_WERROR="$werror" >/dev/null
+    cmake --build --preset "$preset" ${1:+--target "$@"}
+}
+
+case "${1:-}" in
+run)
+    install_missing_packages
+    build dev zelks
+    exec build/dev/src/zelks
+    ;;
+test)
+    install_missing_packages
+    build dev
+    ctest --preset dev
+    build asan
+    ctest --preset asan
+    ;;
+*)
+    echo "usage: scripts/dev.sh run|test" >&2
+    exit 2
+    ;;
+esac
