@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -14,6 +15,11 @@ struct ReadingCase {
     std::int32_t minValue;
     std::int32_t expected;
 };
+
+void PrintTo(const ReadingCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"';
+}
 
 class SpinTextReading : public testing::TestWithParam<ReadingCase> { };
 

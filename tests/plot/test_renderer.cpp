@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,11 @@ struct EdgeCase {
     std::function<void(const Picture&)> check;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RangeEdges : public testing::TestWithParam<EdgeCase> { };
 
 TEST_P(RangeEdges, DrawsWhatTheFormulasGive)
@@ -271,6 +277,30 @@ INSTANTIATE_TEST_SUITE_P(Picture, RangeEdges,
             [](const Picture& pic) { EXPECT_EQ(ySpan(pic.upper), std::make_pair(16, 104)); } }),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
+// The renderer takes a quicker sine where it provably truncates the same; over many parameter
+// sets within the ranges its pictures must equal the plain extended-precision formulas.
+TEST(RangeSweep, EveryPictureEqualsTheFormulas)
+{
+    std::mt19937 random(20051009);
+    auto pick = [&](const plot::SpinRange& range) {
+        return std::uniform_int_distribution<std::int32_t>(range.minValue, range.maxValue)(random);
+    };
+    for (int round = 0; round < 300; ++round) {
+        PlotParams p;
+        p.NumP1 = pick(plot::ranges::NumP1);
+        p.Amplitud1 = pick(plot::ranges::Amplitud1);
+        p.NumP2 = pick(plot::ranges::NumP2);
+        p.Amplitud2 = pick(plot::ranges::Amplitud2);
+        p.period1 = pick(plot::ranges::period1);
+        p.Detail1 = std::uniform_int_distribution<std::int32_t>(1, 30)(random);
+        p.Phase1 = std::uniform_int_distribution<std::int32_t>(-1, 3)(random);
+        ASSERT_EQ(record(p), transcription<long double>(p))
+            << "NumP1 " << p.NumP1 << " Amplitud1 " << p.Amplitud1 << " NumP2 " << p.NumP2
+            << " Amplitud2 " << p.Amplitud2 << " period1 " << p.period1 << " Detail1 " << p.Detail1
+            << " phase " << p.Phase1;
+    }
+}
+
 TEST(PlotAreaWidth, AxesAndBaselinesFollowTheWidth)
 {
     const std::vector<Operation> ops = record(PlotParams {}, 471);
@@ -286,6 +316,11 @@ struct AbsurdCase {
     std::int32_t width;
     std::function<void(const Picture&)> check;
 };
+
+void PrintTo(const AbsurdCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class AbsurdInput : public testing::TestWithParam<AbsurdCase> { };
 
