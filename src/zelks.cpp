@@ -1,0 +1,24 @@
+// The program Зелки: builds the main window from its stored layout and runs the event loop until
+// the window is closed. Reads no arguments and no file, writes nothing, ends with exit code 0.
+#include "ui/displaycheck.h"
+#include "ui/fontsubstitutions.h"
+#include "ui/guardedapplication.h"
+#include "zelk.h"
+
+#include <cstdio>
+
+int main(int, char** argv)
+{
+    if (!ui::displayAvailable()) {
+        std::fputs(ui::noDisplayMessage(), stderr);
+        return 1;
+    }
+    // Qt is given the program's name only, so that no command-line argument reaches it.
+    int argc = 1;
+    char* args[] = { argv[0], nullptr };
+    ui::GuardedApplication application(argc, args);
+    ui::pinFontSubstitutions();
+    TForm1 form;
+    form.show();
+    return application.exec();
+}
