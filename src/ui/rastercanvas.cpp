@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace ui {
 
@@ -64,11 +65,6 @@ RasterCanvas::RasterCanvas(QImage& image)
     Q_ASSERT(image.format() == QImage::Format_RGB32);
 }
 
-QRgb RasterCanvas::pixelOf(plot::Rgb color)
-{
-    return qRgb(color.red, color.green, color.blue);
-}
-
 void RasterCanvas::setBrushColor(plot::Rgb color)
 {
     brush_ = pixelOf(color);
@@ -83,10 +79,14 @@ void RasterCanvas::fillRect(
     const int64_t y1 = std::min<int64_t>(bottom, image_.height());
     if (x0 >= x1 || y0 >= y1)
         return;
-    for (int64_t y = y0; y < y1; ++y) {
-        QRgb* const row = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
-        std::fill(row + x0, row + x1, brush_);
-    }
+    // One row is filled pixel by pixel and copied to the others, which memcpy does far faster.
+    QRgb* const pixels = reinterpret_cast<QRgb*>(image_.bits());
+    const int64_t stride = image_.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb));
+    QRgb* const firstRow = pixels + y0 * stride + x0;
+    std::fill(firstRow, firstRow + (x1 - x0), brush_);
+    for (int64_t y = y0 + 1; y < y1; ++y)
+        std::memcpy(
+            pixels + y * stride + x0, firstRow, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
 }
 
 void RasterCanvas::setPenColor(plot::Rgb color)

@@ -47,7 +47,7 @@ public:
     void lineTo(std::int32_t x, std::int32_t y) override;
 
     // The pixel value a colour is written as (opaque, 0xffRRGGBB).
-    static QRgb pixelOf(plot::Rgb color);
+    static QRgb pixelOf(plot::Rgb color) { return qRgb(color.red, color.green, color.blue); }
 
 private:
     void drawSegment(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
