@@ -14,9 +14,9 @@
 // Pen width w paints, at each main coordinate the line owns, w pixels across the minor axis: the
 // owned pixel shifted by -(w / 2) .. (w - 1) / 2 (integer division). Width 2 thus adds the
 // neighbour on the smaller-coordinate side: a horizontal line at y covers rows y - 1 and y, a
-// vertical one at x the columns x - 1 and x, an x-major slanted one the pixel above each of its
-// own. A width of 0 or less paints like 1. The end point excluded is the whole cross-section at
-// the destination.
+// vertical one at x the columns x - 1 and x, a slanted one the pixel above each of its own when
+// x-major and the one to its left when y-major. A width of 0 or less paints like 1. The end point
+// excluded is the whole cross-section at the destination.
 //
 // Coordinates may be anywhere in the 32-bit range. Segments are clipped in whole-number
 // arithmetic before they are stepped, to exactly the pixels the unclipped segment would paint
