@@ -1,0 +1,23 @@
+// ClickLabel: a label that announces a left click on it (the author's web address).
+#pragma once
+
+#include <QLabel>
+
+class ClickLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ClickLabel(QWidget* parent = nullptr);
+    ~ClickLabel() override = default;
+
+signals:
+    // A left press and release inside the label.
+    void Click(QObject* sender);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false;
+};

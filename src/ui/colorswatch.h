@@ -1,0 +1,35 @@
+// ColorSwatch: a caption-less, borderless rectangle filled with one colour of the picture; a left
+// click on it announces itself so that the window can offer the colour dialog.
+#pragma once
+
+#include "plot/color.h"
+
+#include <QColor>
+#include <QWidget>
+
+class ColorSwatch : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
+
+public:
+    explicit ColorSwatch(QWidget* parent = nullptr);
+    ~ColorSwatch() override = default;
+
+    QColor Color() const { return m_color; }
+    // Kept as an opaque RGB value; setting the colour it already has does nothing.
+    void setColor(const QColor& color);
+    plot::Rgb rgb() const;
+
+signals:
+    // A left press and release inside the swatch.
+    void Click(QObject* sender);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QColor m_color { Qt::black };
+    bool m_pressed = false;
+};

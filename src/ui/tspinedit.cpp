@@ -1,0 +1,168 @@
+#include "ui/tspinedit.h"
+
+#include "plot/params.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+constexpr int arrowWidth = 13;
+constexpr int repeatDelayMs = 400;
+constexpr int repeatIntervalMs = 100;
+
+QToolButton* makeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setArrowType(arrow);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(repeatDelayMs);
+    button->setAutoRepeatInterval(repeatIntervalMs);
+    return button;
+}
+
+bool isTypingSequence(const QKeyEvent& key)
+{
+    // With Ctrl, Alt or Meta held a key is a command (paste, cut, undo, a menu accelerator),
+    // not a typed character, and keys without text (caret movement, Delete on some platforms)
+    // type nothing: both go to the edit field unfiltered.
+    const Qt::KeyboardModifiers commandModifiers
+        = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !(key.modifiers() & commandModifiers) && !key.text().isEmpty();
+}
+
+} // namespace
+
+TSpinEdit::TSpinEdit(QWidget* parent)
+    : QWidget(parent)
+    , m_edit(new QLineEdit(this))
+    , m_up(makeArrow(this, "up", Qt::UpArrow))
+    , m_down(makeArrow(this, "down", Qt::DownArrow))
+{
+    m_edit->setObjectName(QStringLiteral("edit"));
+    m_edit->setText(QString::number(m_minValue));
+    m_edit->setTextMargins(0, 0, arrowWidth, 0);
+    // Composed input would bypass the typing filter; a number box needs no input method.
+    m_edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_edit->installEventFilter(this);
+    QPalette field = m_edit->palette();
+    field.setColor(QPalette::Base, Qt::white);
+    field.setColor(QPalette::Text, Qt::black);
+    m_edit->setPalette(field);
+
+    setFocusPolicy(m_edit->focusPolicy());
+    setFocusProxy(m_edit);
+
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { emit Change(this); });
+    for (QAbstractButton* arrow : { m_up, m_down })
+        connect(arrow, &QAbstractButton::pressed, m_edit,
+            [this] { m_edit->setFocus(Qt::MouseFocusReason); });
+    connect(m_up, &QAbstractButton::clicked, this, [this] { step(+1); });
+    connect(m_down, &QAbstractButton::clicked, this, [this] { step(-1); });
+
+    resize(sizeHint());
+}
+
+int TSpinEdit::Value() const
+{
+    return plot::readSpinText(m_edit->text().toStdString(), m_minValue);
+}
+
+void TSpinEdit::setValue(int value)
+{
+    setClamped(value);
+}
+
+QString TSpinEdit::text() const
+{
+    return m_edit->text();
+}
+
+void TSpinEdit::setClamped(std::int64_t value)
+{
+    if (value < m_minValue)
+        value = m_minValue;
+    else if (value > m_maxValue)
+        value = m_maxValue;
+    const QString text = QString::number(value);
+    if (text == m_edit->text())
+        return;
+    // textChanged, and with it Change, is emitted from inside setText.
+    m_edit->setText(text);
+}
+
+void TSpinEdit::step(int direction)
+{
+    setClamped(std::int64_t { Value() } + std::int64_t { direction } * m_increment);
+}
+
+bool TSpinEdit::acceptsTyped(const QString& typed) const
+{
+    const QString decimalPoint = QLocale().decimalPoint();
+    if (typed == decimalPoint)
+        return true;
+    for (const QChar c : typed) {
+        const bool accepted = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'
+            || (decimalPoint.size() == 1 && c == decimalPoint.front())
+            || (c.category() == QChar::Other_Control && c != u'\r' && c != u'\n');
+        if (!accepted)
+            return false;
+    }
+    return true;
+}
+
+void TSpinEdit::clampOnFocusLoss()
+{
+    const std::string text = m_edit->text().toStdString();
+    // A number reads the same whatever the fallback; a text that is not one reads as the fallback.
+    const bool isNumber = plot::readSpinText(text, 0) == plot::readSpinText(text, 1);
+    const std::int32_t value = plot::readSpinText(text, m_minValue);
+    if (isNumber && (value < m_minValue || value > m_maxValue))
+        setClamped(value);
+}
+
+bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) {
+            step(key.key() == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+        if (isTypingSequence(key) && !acceptsTyped(key.text())) {
+            QApplication::beep();
+            emit inputRejected();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // Only a move of the focus to another control counts; the window losing activation, a
+        // popup (the context menu) or the menu bar taking the keyboard leave the text alone.
+        const Qt::FocusReason reason = static_cast<const QFocusEvent&>(*event).reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && reason != Qt::MenuBarFocusReason)
+            clampOnFocusLoss();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_edit->setGeometry(rect());
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit);
+    const int top = frame;
+    const int bottom = height() - frame;
+    const int upHeight = (bottom - top) / 2;
+    const int x = width() - frame - arrowWidth;
+    m_up->setGeometry(x, top, arrowWidth, upHeight);
+    m_down->setGeometry(x, top + upHeight, arrowWidth, bottom - top - upHeight);
+}
