@@ -1,0 +1,182 @@
+// The picture in the plot area follows the inputs: every change of a spin box or of the phase,
+// made with the keys or the mouse, is drawn from the values the controls hold at that moment and
+// is on the screen before the change's handler returns, drawn once.
+#include "ui/phasecombobox.h"
+#include "ui/plotarea.h"
+#include "ui/tspinedit.h"
+#include "windowtest.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <functional>
+
+using windowtest::control;
+
+namespace {
+
+// One user action on a control of the window.
+struct Action {
+    enum Kind { ClickArrow, PressKey, Type } kind;
+    QString arrowOrText; // "up" / "down" for ClickArrow, the text for Type
+    Qt::Key key = Qt::Key_unknown; // for PressKey
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(std::function<void(plot::PlotParams&)>)
+
+class TestPicture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_form = windowtest::startWindow(); }
+    void cleanup() { m_form.reset(); }
+
+    void startUpPicture();
+    void changeRedrawsAtOnce_data();
+    void changeRedrawsAtOnce();
+    void paintDrawsTheCurrentValues();
+    void denseScreenShowsWholePixels();
+
+private:
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestPicture::startUpPicture()
+{
+    const auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    const QImage expected = windowtest::referencePicture(plot::PlotParams {}, ekran->size());
+    QCOMPARE(windowtest::onScreen(ekran), expected);
+}
+
+void TestPicture::changeRedrawsAtOnce_data()
+{
+    using Change = std::function<void(plot::PlotParams&)>;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("changes"); // how many change events the action fires
+    QTest::addColumn<Change>("expected");
+
+    QTest::newRow("Amplitud1 down arrow")
+        << "Amplitud1" << Action { Action::ClickArrow, "down" } << 1
+        << Change([](plot::PlotParams& p) { p.Amplitud1 = 29; });
+    QTest::newRow("Amplitud2 Up key") << "Amplitud2" << Action { Action::PressKey, {}, Qt::Key_Up }
+                                      << 1 << Change([](plot::PlotParams& p) { p.Amplitud2 = 9; });
+    QTest::newRow("NumP1 down arrow") << "NumP1" << Action { Action::ClickArrow, "down" } << 1
+                                      << Change([](plot::PlotParams& p) { p.NumP1 = 3; });
+    QTest::newRow("NumP2 typed 3") << "NumP2" << Action { Action::Type, "3" } << 1
+                                   << Change([](plot::PlotParams& p) { p.NumP2 = 3; });
+    QTest::newRow("NumP2 typed 0, its minimum") << "NumP2" << Action { Action::Type, "0" } << 1
+                                                << Change([](plot::PlotParams& p) { p.NumP2 = 0; });
+    QTest::newRow("period1 Down key") << "period1" << Action { Action::PressKey, {}, Qt::Key_Down }
+                                      << 1 << Change([](plot::PlotParams& p) { p.period1 = 12; });
+    QTest::newRow("Detail1 up arrow") << "Detail1" << Action { Action::ClickArrow, "up" } << 1
+                                      << Change([](plot::PlotParams& p) { p.Detail1 = 6; });
+    // Read as typed while the box has the focus, beyond its maximum; the unit stays 30.
+    QTest::newRow("Amplitud1 typed 45") << "Amplitud1" << Action { Action::Type, "45" } << 2
+                                        << Change([](plot::PlotParams& p) { p.Amplitud1 = 45; });
+    QTest::newRow("Phase1 Up key to entry 0")
+        << "Phase1" << Action { Action::PressKey, {}, Qt::Key_Up } << 1
+        << Change([](plot::PlotParams& p) { p.Phase1 = 0; });
+    QTest::newRow("Phase1 Down key to entry 2")
+        << "Phase1" << Action { Action::PressKey, {}, Qt::Key_Down } << 1
+        << Change([](plot::PlotParams& p) { p.Phase1 = 2; });
+}
+
+void TestPicture::changeRedrawsAtOnce()
+{
+    using Change = std::function<void(plot::PlotParams&)>;
+    QFETCH(QString, name);
+    QFETCH(Action, action);
+    QFETCH(int, changes);
+    QFETCH(Change, expected);
+
+    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    QWidget* input = control(m_form.get(), qPrintable(name));
+    QVERIFY(input);
+
+    // Connected after the layout's binding, so this runs right after the handler, before the
+    // event loop could paint: whatever the screen shows now the handler put there.
+    QSignalSpy paintRequests(ekran, &PlotArea::Paint);
+    int seen = 0;
+    bool shownAtOnce = true;
+    bool drawnOnce = true;
+    const auto check = [&] {
+        ++seen;
+        const QImage now
+            = windowtest::referencePicture(windowtest::readControls(m_form.get()), ekran->size());
+        shownAtOnce = shownAtOnce && windowtest::onScreen(ekran) == now;
+        // The handler drew the picture itself; showing it must not ask for another drawing.
+        drawnOnce = drawnOnce && paintRequests.isEmpty();
+    };
+    if (auto* spin = qobject_cast<TSpinEdit*>(input))
+        connect(spin, &TSpinEdit::Change, this, check);
+    else
+        connect(qobject_cast<PhaseComboBox*>(input), &PhaseComboBox::Change, this, check);
+
+    switch (action.kind) {
+    case Action::ClickArrow: {
+        auto* arrow = input->findChild<QAbstractButton*>(action.arrowOrText);
+        QVERIFY(arrow);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        break;
+    }
+    case Action::PressKey:
+        input->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), action.key);
+        break;
+    case Action::Type: {
+        auto* edit = input->findChild<QLineEdit*>(QStringLiteral("edit"));
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, action.arrowOrText);
+        break;
+    }
+    }
+
+    QCOMPARE(seen, changes);
+    QVERIFY(shownAtOnce);
+    QVERIFY(drawnOnce);
+    plot::PlotParams params;
+    expected(params);
+    QVERIFY(windowtest::readControls(m_form.get()) == params);
+    QCOMPARE(ekran->picture(), windowtest::referencePicture(params, ekran->size()));
+}
+
+void TestPicture::paintDrawsTheCurrentValues()
+{
+    // A paint of the platform's own (here: after the area was covered) draws afresh from the
+    // controls, not from a picture kept from before.
+    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    auto* amplitude = control<TSpinEdit>(m_form.get(), "Amplitud2");
+    QObject::disconnect(amplitude, nullptr, m_form.get(), nullptr);
+    amplitude->setValue(20); // no handler runs: the picture on the screen is now out of date
+    QSignalSpy paintRequests(ekran, &PlotArea::Paint);
+    ekran->update();
+    QTRY_COMPARE(paintRequests.size(), 1);
+    plot::PlotParams params;
+    params.Amplitud2 = 20;
+    const QImage expected = windowtest::referencePicture(params, ekran->size());
+    QCOMPARE(ekran->picture(), expected);
+    QCOMPARE(windowtest::onScreen(ekran), expected);
+}
+
+void TestPicture::denseScreenShowsWholePixels()
+{
+    // On a screen of two device pixels per logical pixel the picture is drawn at the area's
+    // logical size and each of its pixels becomes a 2 x 2 block: lines stay sharp, without blur.
+    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    QImage dense(ekran->size() * 2, QImage::Format_RGB32);
+    dense.setDevicePixelRatio(2);
+    ekran->render(&dense);
+    dense.setDevicePixelRatio(1);
+    const QImage expected = windowtest::referencePicture(plot::PlotParams {}, ekran->size());
+    QCOMPARE(
+        dense, expected.scaled(expected.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+ZELKS_WINDOW_TEST_MAIN(TestPicture)
+#include "tst_picture.moc"
