@@ -68,6 +68,7 @@ public:
         , height_(height)
         , canvas_(canvas)
         , startPhase_(static_cast<long double>(params.Phase1) * quarterTurn)
+        , startPhaseDouble_(static_cast<double>(startPhase_))
         , baseline_ { saturate(Wide { 2 } * params.unit), saturate(Wide { 5 } * params.unit),
             saturate(Wide { 9 } * params.unit) }
     {
@@ -125,29 +126,11 @@ private:
         }
     }
 
-    std::int32_t sampleX(long double i) const
+    std::int32_t sampleX(std::int64_t i) const
     {
-        if (p_.period1 == 0)
-            return axisInset;
-        // With a nonzero scale the index stays below 2^46 (see visibleSampleCount).
-        const std::int64_t index = std::llrint(i);
-        if (index < (std::int64_t { 1 } << 31)) // the product fits, and 64-bit division is cheap
-            return saturate(axisInset + std::int64_t { p_.period1 } * index / p_.Detail1);
-        const Wide product = Wide { p_.period1 } * index;
-        return saturate(axisInset + product / p_.Detail1);
-    }
-
-    Sample sampleAt(long double i) const
-    {
-        const long double upperAngle = i / p_.Detail1;
-        const long double middleAngle
-            = ((static_cast<long double>(p_.NumP2) * i) / p_.Detail1) / p_.NumP1 + startPhase_;
-        if (const auto quick = quickOffsets(upperAngle, middleAngle))
-            return sampleWith(i, *quick);
-        const long double upper = p_.Amplitud1 * sinl(upperAngle);
-        const long double middle = p_.Amplitud2 * sinl(middleAngle);
-        return sampleWith(
-            i, Offsets { truncate(upper), truncate(middle), truncate(upper + middle) });
+        if (i < (std::int64_t { 1 } << 31)) // the product fits, and 64-bit division is cheap
+            return saturate(axisInset + std::int64_t { p_.period1 } * i / p_.Detail1);
+        return saturate(axisInset + Wide { p_.period1 } * i / p_.Detail1);
     }
 
     struct Offsets {
@@ -156,32 +139,43 @@ private:
         std::int64_t lower;
     };
 
-    Sample sampleWith(long double i, const Offsets& offsets) const
+    Sample sampleAt(std::int64_t i) const
     {
+        const std::optional<Offsets> quick = quickOffsets(i);
+        const Offsets offsets = quick ? *quick : extendedOffsets(i);
         return Sample { sampleX(i), saturate(Wide { baseline_[0] } + offsets.upper),
             saturate(Wide { baseline_[1] } + offsets.middle),
             saturate(Wide { baseline_[2] } + offsets.lower) };
     }
 
-    // sinl costs about 200 ns here, the double sine about 15 ns, and only the truncated
-    // offsets matter. So the double sine is tried first with a generous bound on how far
-    // it can be from the extended one (argument rounding |x| 2^-53, sine error 2^-53, the
-    // products' rounding far below); when every truncation is the same at both ends of
-    // that bound it is the truncation of the extended value, otherwise sinl decides.
-    std::optional<Offsets> quickOffsets(long double upperAngle, long double middleAngle) const
+    Offsets extendedOffsets(std::int64_t i) const
     {
-        constexpr long double largestAngle = 0x1p20L;
-        constexpr long double largestAmplitude = 0x1p24L;
-        if (!(fabsl(upperAngle) < largestAngle && fabsl(middleAngle) < largestAngle
-                && std::abs(p_.Amplitud1) < largestAmplitude
-                && std::abs(p_.Amplitud2) < largestAmplitude))
+        const auto index = static_cast<long double>(i);
+        const long double upperAngle = index / p_.Detail1;
+        const long double middleAngle
+            = ((static_cast<long double>(p_.NumP2) * index) / p_.Detail1) / p_.NumP1 + startPhase_;
+        const long double upper = p_.Amplitud1 * sinl(upperAngle);
+        const long double middle = p_.Amplitud2 * sinl(middleAngle);
+        return Offsets { truncate(upper), truncate(middle), truncate(upper + middle) };
+    }
+
+    // The same offsets in double precision, several times faster on x86-64 (sinl alone costs
+    // about 200 ns), used only where it is certain to truncate the same. Each of its steps
+    // lies within 2^-53 of the extended one, relative to the angle, the sine or the amplitude;
+    // all of them together stay below a quarter of errorBound. When a value lies closer than
+    // the bound to a whole number, the extended formulas decide.
+    std::optional<Offsets> quickOffsets(std::int64_t i) const
+    {
+        constexpr double largestAngle = 0x1p40;
+        const auto index = static_cast<double>(i);
+        const double upperAngle = index / p_.Detail1;
+        const double middleAngle = ((p_.NumP2 * index) / p_.Detail1) / p_.NumP1 + startPhaseDouble_;
+        if (!(std::abs(upperAngle) < largestAngle && std::abs(middleAngle) < largestAngle))
             return std::nullopt;
-        const long double upper
-            = p_.Amplitud1 * static_cast<long double>(std::sin(static_cast<double>(upperAngle)));
-        const long double middle
-            = p_.Amplitud2 * static_cast<long double>(std::sin(static_cast<double>(middleAngle)));
-        const long double upperError = errorBound(p_.Amplitud1, upperAngle);
-        const long double middleError = errorBound(p_.Amplitud2, middleAngle);
+        const double upper = p_.Amplitud1 * std::sin(upperAngle);
+        const double middle = p_.Amplitud2 * std::sin(middleAngle);
+        const double upperError = errorBound(p_.Amplitud1, upperAngle);
+        const double middleError = errorBound(p_.Amplitud2, middleAngle);
         const auto upperOffset = certainTruncation(upper, upperError);
         const auto middleOffset = certainTruncation(middle, middleError);
         const auto lowerOffset = certainTruncation(upper + middle, upperError + middleError);
@@ -190,19 +184,19 @@ private:
         return Offsets { *upperOffset, *middleOffset, *lowerOffset };
     }
 
-    static long double errorBound(std::int32_t amplitude, long double angle)
+    static double errorBound(std::int32_t amplitude, double angle)
     {
-        return std::abs(static_cast<long double>(amplitude)) * (fabsl(angle) + 4) * 0x1p-50L;
+        return std::abs(static_cast<double>(amplitude)) * (std::abs(angle) + 8) * 0x1p-50;
     }
 
-    // The truncation of every value within error of value, if they all share one: trunc jumps only
-    // at nonzero whole numbers.
-    static std::optional<std::int64_t> certainTruncation(long double value, long double error)
+    // The truncation shared by every value within error of value, if there is one. Truncation
+    // is monotonic, so the two ends decide.
+    static std::optional<std::int64_t> certainTruncation(double value, double error)
     {
-        const std::int64_t nearest = std::llrint(value);
-        if (nearest != 0 && fabsl(value - static_cast<long double>(nearest)) <= error)
+        const auto low = static_cast<std::int64_t>(value - error);
+        if (static_cast<std::int64_t>(value + error) != low)
             return std::nullopt;
-        return truncate(value);
+        return low;
     }
 
     void segment(Point& previous, Rgb color, std::int32_t x, std::int32_t y)
@@ -213,7 +207,7 @@ private:
         previous = Point { x, y };
     }
 
-    void drawSample(long double i)
+    void drawSample(std::int64_t i)
     {
         const Sample s = sampleAt(i);
         segment(upper_, p_.Color3, s.x, s.upper);
@@ -223,11 +217,13 @@ private:
 
     // How many of the first `count` samples can show: with a nonzero scale x moves steadily
     // in one direction, and once a sample lies past the far edge every later segment lies
-    // wholly outside the plot area.
-    long double visibleSampleCount(long double count) const
+    // wholly outside the plot area. With no scale every sample stands on the vertical axis,
+    // and 2^62 of them are as many as can make a difference there.
+    std::int64_t visibleSampleCount(long double count) const
     {
+        constexpr std::int64_t plenty = std::int64_t { 1 } << 62;
         if (p_.period1 == 0)
-            return count;
+            return count < plenty ? static_cast<std::int64_t>(count) : plenty;
         const std::int64_t scale = std::abs(std::int64_t { p_.period1 });
         const std::int64_t detail = std::abs(std::int64_t { p_.Detail1 });
         const bool rightward = (p_.period1 > 0) == (p_.Detail1 > 0);
@@ -235,7 +231,7 @@ private:
             ? std::max<std::int64_t>(0, std::int64_t { width_ } - axisInset)
             : axisInset + 1;
         const std::int64_t firstBeyond = (reach * detail + scale - 1) / scale;
-        return std::min(count, static_cast<long double>(firstBeyond + 1));
+        return count < firstBeyond + 1 ? static_cast<std::int64_t>(count) : firstBeyond + 1;
     }
 
     void drawCurves()
@@ -249,19 +245,30 @@ private:
         if (!(bound > 0))
             return;
         // One sample for every whole i with 0 <= i < bound.
-        long double count = ceill(bound);
-        if (count > sampleBudget)
-            count = visibleSampleCount(count);
+        const long double all = ceill(bound);
+        const std::int64_t count
+            = all <= sampleBudget ? static_cast<std::int64_t>(all) : visibleSampleCount(all);
         if (count <= sampleBudget) {
-            const auto samples = static_cast<std::int64_t>(count);
-            for (std::int64_t i = 0; i < samples; ++i)
-                drawSample(static_cast<long double>(i));
+            for (std::int64_t i = 0; i < count; ++i)
+                drawSample(i);
             return;
         }
-        // Still too many: an even spread that keeps the first and the last.
-        const long double stride = (count - 1) / (sampleBudget - 1);
-        for (std::int64_t k = 0; k < sampleBudget; ++k)
-            drawSample(floorl(static_cast<long double>(k) * stride));
+        // Still too many: sample k of the budget is floor(k (count - 1) / (budget - 1)), an
+        // even spread that keeps the first and the last, stepped without overflow.
+        const std::int64_t intervals = sampleBudget - 1;
+        const std::int64_t wholeStep = (count - 1) / intervals;
+        const std::int64_t partStep = (count - 1) % intervals;
+        std::int64_t i = 0;
+        std::int64_t part = 0;
+        for (std::int64_t k = 0; k < sampleBudget; ++k) {
+            drawSample(i);
+            i += wholeStep;
+            part += partStep;
+            if (part >= intervals) {
+                part -= intervals;
+                ++i;
+            }
+        }
     }
 
     const PlotParams& p_;
@@ -269,6 +276,7 @@ private:
     const std::int32_t height_;
     Canvas& canvas_;
     const long double startPhase_;
+    const double startPhaseDouble_;
     const std::int32_t baseline_[3];
     Point upper_ {};
     Point middle_ {};

@@ -301,6 +301,30 @@ TEST(RangeSweep, EveryPictureEqualsTheFormulas)
     }
 }
 
+// Typed values beyond the ranges but within the sample budget are drawn exactly as well, large
+// angles and amplitudes included.
+TEST(RangeSweep, TypedValuesWithinTheBudgetEqualTheFormulas)
+{
+    std::mt19937 random(20260101);
+    auto between = [&](std::int32_t low, std::int32_t high) {
+        return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+    };
+    for (int round = 0; round < 200; ++round) {
+        PlotParams p;
+        p.NumP1 = between(1, plot::ranges::NumP1.maxValue); // more markers would be trimmed
+        p.Detail1 = between(1, static_cast<std::int32_t>(plot::sampleBudget / 7 / p.NumP1));
+        p.NumP2 = between(-130000, 130000); // NumP2 x i fits the formulas' 32 bits
+        p.Amplitud1 = between(-(1 << 24), 1 << 24);
+        p.Amplitud2 = between(-(1 << 24), 1 << 24);
+        p.period1 = between(-50, 50);
+        p.Phase1 = between(-1, 3);
+        ASSERT_EQ(record(p), transcription<long double>(p))
+            << "NumP1 " << p.NumP1 << " Amplitud1 " << p.Amplitud1 << " NumP2 " << p.NumP2
+            << " Amplitud2 " << p.Amplitud2 << " period1 " << p.period1 << " Detail1 " << p.Detail1
+            << " phase " << p.Phase1;
+    }
+}
+
 TEST(PlotAreaWidth, AxesAndBaselinesFollowTheWidth)
 {
     const std::vector<Operation> ops = record(PlotParams {}, 471);
