@@ -1,21 +1,8 @@
 #include "plot/color.h"
 
+#include "plot/hexdigit.h"
+
 namespace plot {
-
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::string toHex(Rgb color)
 {
@@ -34,8 +21,8 @@ std::optional<Rgb> parseHex(std::string_view text)
         return std::nullopt;
     std::uint8_t channels[3];
     for (int k = 0; k < 3; ++k) {
-        const int high = hexDigit(text[1 + 2 * k]);
-        const int low = hexDigit(text[2 + 2 * k]);
+        const int high = hexDigitValue(text[1 + 2 * k]);
+        const int low = hexDigitValue(text[2 + 2 * k]);
         if (high < 0 || low < 0)
             return std::nullopt;
         channels[k] = static_cast<std::uint8_t>(high * 16 + low);

@@ -1,5 +1,7 @@
 #include "plot/params.h"
 
+#include "plot/hexdigit.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -7,17 +9,6 @@
 namespace plot {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isDecimal(char c)
 {
@@ -42,7 +33,7 @@ std::optional<std::int32_t> readHex(std::string_view digits, bool negative)
     std::uint32_t pattern = 0;
     int significant = 0;
     for (char c : digits) {
-        const int value = hexValue(c);
+        const int value = hexDigitValue(c);
         if (value < 0)
             return std::nullopt;
         if (significant > 0 || value != 0)
