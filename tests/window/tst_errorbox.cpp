@@ -43,10 +43,10 @@ void TestErrorBox::escapedException()
     QFETCH(Thrower, fault);
     QFETCH(QString, message);
 
-    // A handler of the test's own, bound after the window's: it runs when NumP1 changes, after
-    // NumP1Change has drawn the new picture.
-    auto* numP1 = control<TSpinEdit>(m_form.get(), "NumP1");
-    const QMetaObject::Connection faulty = connect(numP1, &TSpinEdit::Change, this, fault);
+    // A handler of the test's own, bound after the window's: it runs when Amplitud2 changes,
+    // after period1Change has drawn the new picture.
+    auto* amplitude = control<TSpinEdit>(m_form.get(), "Amplitud2");
+    const QMetaObject::Connection faulty = connect(amplitude, &TSpinEdit::Change, this, fault);
 
     QString title;
     QString text;
@@ -70,7 +70,7 @@ void TestErrorBox::escapedException()
     });
     poll.start(10);
 
-    numP1->setFocus();
+    amplitude->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(title, QCoreApplication::applicationName());
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("tst_errorbox"));
@@ -79,14 +79,14 @@ void TestErrorBox::escapedException()
     QCOMPARE(buttons, 1);
 
     // What was done before the fault stays done, and the program goes on taking input.
-    QCOMPARE(numP1->Value(), 5);
+    QCOMPARE(amplitude->Value(), 9);
     disconnect(faulty);
     // The offscreen platform has no window manager to give the activation back.
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTRY_VERIFY(numP1->hasFocus());
+    QTRY_VERIFY(amplitude->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    QCOMPARE(numP1->Value(), 6);
+    QCOMPARE(amplitude->Value(), 10);
     QVERIFY(m_form->isVisible());
 }
 
