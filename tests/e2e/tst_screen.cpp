@@ -101,7 +101,9 @@ void ScreenTest::initTestCase()
         if (id.isEmpty())
             QTest::qWait(200);
     }
-    QVERIFY2(!id.isEmpty(), "the window did not appear");
+    QVERIFY2(!id.isEmpty(),
+        qPrintable("the window did not appear; the program said: "
+            + QString::fromLocal8Bit(program_.readAllStandardError())));
     id = id.split('\n').first();
     const QByteArray geometry
         = run("xdotool", { "getwindowgeometry", "--shell", QString::fromLatin1(id) }, environment_);
@@ -250,8 +252,9 @@ void ScreenTest::exitFromTheMenuEndsWithStatusZero()
     QTest::qWait(500);
     clickAt(QPoint(25, menuHeight_ + 12)); // "Выход", the only item of its drop-down
     QVERIFY2(program_.waitForFinished(20000), "the program did not end");
-    QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program_.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
+    QVERIFY2(program_.exitStatus() == QProcess::NormalExit, qPrintable("it crashed: " + said));
+    QVERIFY2(program_.exitCode() == 0, qPrintable("it said: " + said));
 }
 
 QTEST_GUILESS_MAIN(ScreenTest)
