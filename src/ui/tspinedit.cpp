@@ -3,12 +3,16 @@
 #include "plot/params.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -22,11 +26,51 @@ QToolButton* makeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow)
     button->setObjectName(QLatin1String(name));
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(repeatDelayMs);
-    button->setAutoRepeatInterval(repeatIntervalMs);
     return button;
 }
+
+// The steps of an arrow held down: one when it is released over the arrow, and while it is held
+// over it one after 400 ms and then every 100 ms. Qt's own auto-repeat restarts a coarse timer
+// at every repeat, so its lateness adds up (a fourth repeat came as late as 760 ms); here every
+// repeat is due at a fixed time after the press.
+class ArrowRepeat : public QObject {
+public:
+    ArrowRepeat(QAbstractButton* arrow, std::function<void()> step)
+        : QObject(arrow)
+        , m_arrow(arrow)
+        , m_step(std::move(step))
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setSingleShot(true);
+        connect(arrow, &QAbstractButton::pressed, this, [this] {
+            m_pressed.start();
+            m_repeats = 0;
+            scheduleNext();
+        });
+        connect(arrow, &QAbstractButton::released, &m_timer, &QTimer::stop);
+        connect(arrow, &QAbstractButton::clicked, this, [this] { m_step(); });
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            // Held but moved off the arrow: no step, until the pointer comes back.
+            if (m_arrow->isDown())
+                m_step();
+            ++m_repeats;
+            scheduleNext();
+        });
+    }
+
+private:
+    void scheduleNext()
+    {
+        const qint64 due = repeatDelayMs + qint64 { m_repeats } * repeatIntervalMs;
+        m_timer.start(static_cast<int>(std::max<qint64>(0, due - m_pressed.elapsed())));
+    }
+
+    QAbstractButton* const m_arrow;
+    const std::function<void()> m_step;
+    QTimer m_timer;
+    QElapsedTimer m_pressed;
+    int m_repeats = 0;
+};
 
 bool isTypingSequence(const QKeyEvent& key)
 {
@@ -64,8 +108,8 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     for (QAbstractButton* arrow : { m_up, m_down })
         connect(arrow, &QAbstractButton::pressed, m_edit,
             [this] { m_edit->setFocus(Qt::MouseFocusReason); });
-    connect(m_up, &QAbstractButton::clicked, this, [this] { step(+1); });
-    connect(m_down, &QAbstractButton::clicked, this, [this] { step(-1); });
+    new ArrowRepeat(m_up, [this] { step(+1); });
+    new ArrowRepeat(m_down, [this] { step(-1); });
 
     resize(sizeHint());
 }

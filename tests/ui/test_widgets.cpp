@@ -210,9 +210,6 @@ void TestWidgets::spinChildren()
     QCOMPARE(w.box->focusProxy(), edit);
     for (QAbstractButton* arrow : { up, down }) {
         QCOMPARE(arrow->focusPolicy(), Qt::NoFocus);
-        QVERIFY(arrow->autoRepeat());
-        QCOMPARE(arrow->autoRepeatDelay(), 400);
-        QCOMPARE(arrow->autoRepeatInterval(), 100);
         QVERIFY(w.box->rect().contains(arrow->geometry()));
     }
     // Two arrows stacked at the right end, the field's text to their left.
@@ -549,14 +546,14 @@ void TestWidgets::autoRepeat_data()
     QTest::addColumn<bool>("releasedOver");
     QTest::addColumn<int>("steps");
 
-    // The repeats come after 400, 500, 600... ms, but Qt's coarse timers let each come up to
-    // some 5% early or 12 ms late, and the lateness adds up; these hold times keep clear of that.
+    // The repeats are due 400, 500, 600... ms after the press; the hold times lie half-way.
     QTest::newRow("up held 200 ms steps once, at the release") << "up" << 200 << true << 1;
-    QTest::newRow("up held 455 ms steps twice") << "up" << 455 << true << 2;
-    QTest::newRow("up held 560 ms steps three times") << "up" << 560 << true << 3;
-    QTest::newRow("down held 560 ms steps three times") << "down" << 560 << true << 3;
+    QTest::newRow("up held 450 ms steps twice") << "up" << 450 << true << 2;
+    QTest::newRow("up held 650 ms steps four times") << "up" << 650 << true << 4;
+    QTest::newRow("down held 650 ms steps four times") << "down" << 650 << true << 4;
+    QTest::newRow("up held 950 ms steps seven times") << "up" << 950 << true << 7;
     QTest::newRow("up held 200 ms, released off it") << "up" << 200 << false << 0;
-    QTest::newRow("up held 560 ms, released off it") << "up" << 560 << false << 2;
+    QTest::newRow("up held 650 ms, released off it") << "up" << 650 << false << 3;
 }
 
 void TestWidgets::autoRepeat()
