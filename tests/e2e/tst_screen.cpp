@@ -63,6 +63,7 @@ private:
     QProcess program_;
     QProcessEnvironment environment_;
     WindowPlace window_;
+    QString caption_;
     int menuHeight_ = 0;
     QImage startShot_;
 };
@@ -96,7 +97,10 @@ void ScreenTest::initTestCase()
 
     QByteArray id;
     for (int waited = 0; waited < 60000 && id.isEmpty(); waited += 200) {
-        id = run("xdotool", { "search", "--onlyvisible", "--name", "Зелки" }, environment_)
+        // By process: a search by name would depend on the locale xdotool runs in.
+        id = run("xdotool",
+            { "search", "--onlyvisible", "--pid", QString::number(program_.processId()) },
+            environment_)
                  .trimmed();
         if (id.isEmpty())
             QTest::qWait(200);
@@ -105,6 +109,8 @@ void ScreenTest::initTestCase()
         qPrintable("the window did not appear; the program said: "
             + QString::fromLocal8Bit(program_.readAllStandardError())));
     id = id.split('\n').first();
+    caption_ = QString::fromUtf8(
+        run("xdotool", { "getwindowname", QString::fromLatin1(id) }, environment_).trimmed());
     const QByteArray geometry
         = run("xdotool", { "getwindowgeometry", "--shell", QString::fromLatin1(id) }, environment_);
     QHash<QByteArray, int> values;
@@ -182,6 +188,7 @@ void ScreenTest::clickAt(QPoint client)
 
 void ScreenTest::showsTheWindowAtItsPlace()
 {
+    QCOMPARE(caption_, QStringLiteral("Зелки"));
     QCOMPARE(window_.topLeft, QPoint(197, 121));
     // The client area: without a window manager there is no frame around it.
     QCOMPARE(window_.size.width(), 482);
