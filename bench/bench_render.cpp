@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -165,26 +164,7 @@ void replayRaster(benchmark::State& state)
     const std::vector<plot::Operation> operations = recorded(largestSet());
     QImage image(plotSize, plotSize, QImage::Format_RGB32);
     ui::RasterCanvas canvas(image);
-    measure(state, [&] {
-        for (const plot::Operation& operation : operations)
-            std::visit(
-                [&](const auto& o) {
-                    using T = std::decay_t<decltype(o)>;
-                    if constexpr (std::is_same_v<T, plot::op::BrushColor>)
-                        canvas.setBrushColor(o.color);
-                    else if constexpr (std::is_same_v<T, plot::op::FillRect>)
-                        canvas.fillRect(o.left, o.top, o.right, o.bottom);
-                    else if constexpr (std::is_same_v<T, plot::op::PenColor>)
-                        canvas.setPenColor(o.color);
-                    else if constexpr (std::is_same_v<T, plot::op::PenWidth>)
-                        canvas.setPenWidth(o.width);
-                    else if constexpr (std::is_same_v<T, plot::op::MoveTo>)
-                        canvas.moveTo(o.x, o.y);
-                    else
-                        canvas.lineTo(o.x, o.y);
-                },
-                operation);
-    });
+    measure(state, [&] { plot::replay(operations, canvas); });
     benchmark::DoNotOptimize(image.constBits());
 }
 BENCHMARK(replayRaster);
@@ -194,39 +174,46 @@ QColor qColorOf(plot::Rgb color)
     return QColor(color.red, color.green, color.blue);
 }
 
-// Baseline: the same operations drawn with QPainter, a new pen set before every line.
+// What a typical Qt program does: every operation through QPainter, a new pen before every line.
+class PainterCanvas final : public plot::Canvas {
+public:
+    explicit PainterCanvas(QImage& image)
+        : painter_(&image)
+    {
+    }
+
+    void setBrushColor(plot::Rgb color) override { brush_ = qColorOf(color); }
+    void fillRect(
+        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override
+    {
+        painter_.fillRect(QRect(left, top, right - left, bottom - top), brush_);
+    }
+    void setPenColor(plot::Rgb color) override { pen_ = qColorOf(color); }
+    void setPenWidth(std::int32_t width) override { penWidth_ = width; }
+    void moveTo(std::int32_t x, std::int32_t y) override { position_ = QPoint(x, y); }
+    void lineTo(std::int32_t x, std::int32_t y) override
+    {
+        painter_.setPen(QPen(pen_, penWidth_));
+        painter_.drawLine(position_, QPoint(x, y));
+        position_ = QPoint(x, y);
+    }
+
+private:
+    QPainter painter_;
+    QColor brush_;
+    QColor pen_;
+    int penWidth_ = 1;
+    QPoint position_;
+};
+
+// Baseline (b): the same operations drawn with QPainter.
 void replayQPainter(benchmark::State& state)
 {
     const std::vector<plot::Operation> operations = recorded(largestSet());
     QImage image(plotSize, plotSize, QImage::Format_RGB32);
     measure(state, [&] {
-        QPainter painter(&image);
-        QColor brush;
-        QColor pen;
-        int penWidth = 1;
-        QPoint position;
-        for (const plot::Operation& operation : operations)
-            std::visit(
-                [&](const auto& o) {
-                    using T = std::decay_t<decltype(o)>;
-                    if constexpr (std::is_same_v<T, plot::op::BrushColor>)
-                        brush = qColorOf(o.color);
-                    else if constexpr (std::is_same_v<T, plot::op::FillRect>)
-                        painter.fillRect(
-                            QRect(o.left, o.top, o.right - o.left, o.bottom - o.top), brush);
-                    else if constexpr (std::is_same_v<T, plot::op::PenColor>)
-                        pen = qColorOf(o.color);
-                    else if constexpr (std::is_same_v<T, plot::op::PenWidth>)
-                        penWidth = o.width;
-                    else if constexpr (std::is_same_v<T, plot::op::MoveTo>)
-                        position = QPoint(o.x, o.y);
-                    else {
-                        painter.setPen(QPen(pen, penWidth));
-                        painter.drawLine(position, QPoint(o.x, o.y));
-                        position = QPoint(o.x, o.y);
-                    }
-                },
-                operation);
+        PainterCanvas canvas(image);
+        plot::replay(operations, canvas);
     });
     benchmark::DoNotOptimize(image.constBits());
 }

@@ -44,6 +44,20 @@ std::ostream& op::operator<<(std::ostream& out, const Operation& operation)
     return out << toText(operation);
 }
 
+void replay(const std::vector<Operation>& operations, Canvas& canvas)
+{
+    const Overloaded issue {
+        [&](const op::BrushColor& o) { canvas.setBrushColor(o.color); },
+        [&](const op::FillRect& o) { canvas.fillRect(o.left, o.top, o.right, o.bottom); },
+        [&](const op::PenColor& o) { canvas.setPenColor(o.color); },
+        [&](const op::PenWidth& o) { canvas.setPenWidth(o.width); },
+        [&](const op::MoveTo& o) { canvas.moveTo(o.x, o.y); },
+        [&](const op::LineTo& o) { canvas.lineTo(o.x, o.y); },
+    };
+    for (const Operation& operation : operations)
+        std::visit(issue, operation);
+}
+
 void RecordingCanvas::setBrushColor(Rgb color)
 {
     operations_.emplace_back(op::BrushColor { color });

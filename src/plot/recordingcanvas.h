@@ -52,6 +52,9 @@ namespace op {
 std::ostream& operator<<(std::ostream& out, const Operation& operation);
 } // namespace op
 
+// Issues recorded operations again, in order, on another canvas.
+void replay(const std::vector<Operation>& operations, Canvas& canvas);
+
 class RecordingCanvas final : public Canvas {
 public:
     void setBrushColor(Rgb color) override;

@@ -13,8 +13,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -748,24 +746,7 @@ TEST(StartUpPictureWhole, matchesTheReferenceReplay)
     plot::render(plot::PlotParams {}, 361, 361, recording);
     QImage expected = blankImage(361, 361);
     ReferenceCanvas reference(expected);
-    for (const plot::Operation& operation : recording.operations())
-        std::visit(
-            [&](const auto& o) {
-                using T = std::decay_t<decltype(o)>;
-                if constexpr (std::is_same_v<T, plot::op::BrushColor>)
-                    reference.setBrushColor(o.color);
-                else if constexpr (std::is_same_v<T, plot::op::FillRect>)
-                    reference.fillRect(o.left, o.top, o.right, o.bottom);
-                else if constexpr (std::is_same_v<T, plot::op::PenColor>)
-                    reference.setPenColor(o.color);
-                else if constexpr (std::is_same_v<T, plot::op::PenWidth>)
-                    reference.setPenWidth(o.width);
-                else if constexpr (std::is_same_v<T, plot::op::MoveTo>)
-                    reference.moveTo(o.x, o.y);
-                else
-                    reference.lineTo(o.x, o.y);
-            },
-            operation);
+    plot::replay(recording.operations(), reference);
     EXPECT_TRUE(sameImage(startUpPicture(), expected));
 }
 
