@@ -9,14 +9,20 @@
 
 namespace plot {
 
-// Most curve samples one paint computes. A parameter set within the boxes' ranges needs at most
-// 12,567, and those are always drawn one by one. Beyond that, samples whose segments lie wholly
-// past the plot area's edge are left out, and if still more than this remain, this many are taken
-// evenly spread over them, so that a paint costs about as much as the largest in-range one.
+// Most curve samples one paint computes. While the user types, a box can hold any 32-bit number,
+// and the curves would then ask for up to some 2.9e19 samples. A parameter set within the boxes'
+// ranges needs at most 12,567, and up to this budget every sample is drawn one by one, exactly as
+// the formulas give it. Beyond it, samples whose segments lie wholly past the plot area's far edge
+// are left out (they would paint nothing), and if still more than the budget remain, this many are
+// taken evenly spread over them, first and last included, so that a paint costs about as much as
+// the largest in-range one.
 inline constexpr std::int64_t sampleBudget = 16384;
 
 // Draws the whole picture on a plot area of width x height pixels. Any 32-bit values are
-// accepted; the work done is bounded by sampleBudget samples plus the visible period markers.
+// accepted, with no overflow: products and sums that can leave 32 bits are computed wide and
+// coordinates beyond the 32-bit range saturate. The work is bounded by sampleBudget samples and,
+// for a period count beyond its box's range, by the period markers up to the first one past the
+// plot area's far edge (at most width / 6 + 2 of them).
 void render(const PlotParams& params, std::int32_t width, std::int32_t height, Canvas& canvas);
 
 } // namespace plot
