@@ -88,10 +88,10 @@ std::optional<std::string> readNumber(std::string_view name, std::string_view va
     const std::optional<std::int64_t> number = readDecimal(value);
     if (!number)
         return std::string(name) + ": " + quoted(value)
-            + " is not a whole number (an optional sign, then decimal digits)";
+            + " — не целое число (необязательный знак, затем десятичные цифры)";
     if (*number < low || *number > high)
-        return std::string(name) + ": " + quoted(value) + " lies outside " + std::to_string(low)
-            + " to " + std::to_string(high);
+        return std::string(name) + ": " + quoted(value) + " — вне диапазона от "
+            + std::to_string(low) + " до " + std::to_string(high);
     target = static_cast<std::int32_t>(*number);
     return std::nullopt;
 }
@@ -105,7 +105,7 @@ std::optional<std::string> readPhase(
     }
     const auto entry = std::find(phaseEntries.begin(), phaseEntries.end(), value);
     if (entry == phaseEntries.end())
-        return std::string(name) + ": " + quoted(value) + " is not one of 0, 90, 180, 270, none";
+        return std::string(name) + ": " + quoted(value) + " — не одно из 0, 90, 180, 270, none";
     target = static_cast<std::int32_t>(entry - phaseEntries.begin());
     return std::nullopt;
 }
@@ -117,7 +117,7 @@ std::optional<std::string> readColour(
     const std::optional<plot::Rgb> colour
         = value.starts_with('#') ? plot::parseHex(value) : plot::parseHex("#" + std::string(value));
     if (!colour)
-        return std::string(name) + ": " + quoted(value) + " is not a colour #RRGGBB";
+        return std::string(name) + ": " + quoted(value) + " — не цвет вида #RRGGBB";
     target = *colour;
     return std::nullopt;
 }
@@ -137,7 +137,8 @@ std::optional<std::string> readOutput(std::string_view name, std::string_view va
     else if (endsWithNoCase(value, ".svg"))
         job.output = OutputKind::Svg;
     else
-        return std::string(name) + ": " + quoted(value) + " does not end in .png or .svg";
+        return std::string(name) + ": " + quoted(value)
+            + " — имя файла должно кончаться на .png или .svg";
     job.path = value;
     job.pathOption = name;
     return std::nullopt;
@@ -165,18 +166,22 @@ std::optional<std::string> apply(const Option& option, std::string_view value, R
     return std::nullopt;
 }
 
-std::string defaultsLine(std::string_view option, std::string_view meaning, std::int32_t value)
+std::string optionLine(
+    std::string_view option, std::string_view meaning, const std::string& initial)
 {
     std::string line = "  " + std::string(option);
     line.resize(18, ' ');
-    return line + std::string(meaning) + " (default " + std::to_string(value) + ")\n";
+    return line + std::string(meaning) + " (по умолчанию " + initial + ")\n";
+}
+
+std::string defaultsLine(std::string_view option, std::string_view meaning, std::int32_t value)
+{
+    return optionLine(option, meaning, std::to_string(value));
 }
 
 std::string colourLine(std::string_view option, std::string_view meaning, plot::Rgb value)
 {
-    std::string line = "  " + std::string(option);
-    line.resize(18, ' ');
-    return line + std::string(meaning) + " (default " + plot::toHex(value) + ")\n";
+    return optionLine(option, meaning, plot::toHex(value));
 }
 
 } // namespace
@@ -197,14 +202,14 @@ ParseResult parseArguments(std::span<const std::string_view> args)
                 attached = arg.substr(equals + 1);
             }
         } else if (!arg.starts_with('-') || arg == "-") {
-            return UsageError { "unexpected argument " + quoted(arg) + "; options start with -" };
+            return UsageError { "лишний аргумент " + quoted(arg) + "; параметры начинаются с -" };
         }
         const Option* option = findOption(name);
         if (option == nullptr)
-            return UsageError { "unknown option " + quoted(name) + "; see --help" };
+            return UsageError { "неизвестный параметр " + quoted(name) + "; см. --help" };
         if (option->kind == Kind::Help || option->kind == Kind::Ops) {
             if (attached)
-                return UsageError { std::string(name) + " takes no value" };
+                return UsageError { std::string(name) + " не принимает значения" };
             if (option->kind == Kind::Help)
                 return ShowHelp {};
             ops = true;
@@ -216,16 +221,16 @@ ParseResult parseArguments(std::span<const std::string_view> args)
         else if (k + 1 < args.size())
             value = args[++k];
         else
-            return UsageError { std::string(name) + " needs a value" };
+            return UsageError { std::string(name) + " требует значения" };
         if (std::optional<std::string> error = apply(*option, value, job))
             return UsageError { *error };
         toFile = toFile || option->kind == Kind::Output;
     }
     if (ops && toFile)
-        return UsageError { "--ops and " + job.pathOption
-            + " exclude each other; give one of them" };
+        return UsageError { "--ops и " + job.pathOption
+            + " исключают друг друга; укажите что-то одно" };
     if (!ops && !toFile)
-        return UsageError { "no output chosen; give -o FILE.png, -o FILE.svg or --ops" };
+        return UsageError { "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg или --ops" };
     if (ops)
         job.output = OutputKind::Ops;
     return job;
@@ -234,46 +239,46 @@ ParseResult parseArguments(std::span<const std::string_view> args)
 std::string usageText()
 {
     const plot::PlotParams defaults;
-    std::string text = "Usage: zelks-render [OPTION]... (-o FILE.png | -o FILE.svg | --ops)\n"
-                       "Draws the picture of \"Зелки\" without a window.\n"
+    std::string text = "Запуск: zelks-render [ПАРАМЕТР]... (-o ФАЙЛ.png | -o ФАЙЛ.svg | --ops)\n"
+                       "Рисует картинку программы \"Зелки\" без окна.\n"
                        "\n"
-                       "Parameters:\n";
-    text += defaultsLine("--periods1 N", "periods of the upper curve", defaults.NumP1);
+                       "Параметры графиков:\n";
+    text += defaultsLine("--periods1 N", "число периодов верхнего графика", defaults.NumP1);
     text += defaultsLine(
-        "--amplitude1 N", "amplitude of the upper curve, pixels", defaults.Amplitud1);
-    text += defaultsLine("--periods2 N", "periods of the middle curve", defaults.NumP2);
+        "--amplitude1 N", "амплитуда верхнего графика, пиксели", defaults.Amplitud1);
+    text += defaultsLine("--periods2 N", "число периодов среднего графика", defaults.NumP2);
     text += defaultsLine(
-        "--amplitude2 N", "amplitude of the middle curve, pixels", defaults.Amplitud2);
-    text += "  --phase P       start phase of the middle curve: 0, 90, 180, 270, or none for\n"
-            "                  no entry selected (default "
+        "--amplitude2 N", "амплитуда среднего графика, пиксели", defaults.Amplitud2);
+    text += "  --phase P       начальная фаза среднего графика: 0, 90, 180, 270 или none,\n"
+            "                  когда не выбрано ни одно значение (по умолчанию "
         + std::string(phaseEntries[static_cast<std::size_t>(defaults.Phase1)]) + ")\n";
-    text += defaultsLine("--scale N", "horizontal scale, pixels per radian", defaults.period1);
-    text += defaultsLine("--detail N", "detailing, samples per radian", defaults.Detail1);
-    text += defaultsLine("--width N", "width of the plot area, 1 to 16384", defaultSide);
-    text += defaultsLine("--height N", "height of the plot area, 1 to 16384", defaultSide);
-    text += "\nColours, each #RRGGBB (the # may be left out; quote it in a shell):\n";
-    text += colourLine("--background C", "background", defaults.Color1);
-    text += colourLine("--axes C", "axes, baselines and period markers", defaults.Color2);
-    text += colourLine("--color1 C", "upper curve", defaults.Color3);
-    text += colourLine("--color2 C", "middle curve", defaults.Color4);
-    text += colourLine("--color3 C", "lower curve, the sum of the other two", defaults.Color5);
+    text += defaultsLine("--scale N", "масштаб, пикселей на радиан", defaults.period1);
+    text += defaultsLine("--detail N", "деталировка, отсчётов на радиан", defaults.Detail1);
+    text += defaultsLine("--width N", "ширина области графика, от 1 до 16384", defaultSide);
+    text += defaultsLine("--height N", "высота области графика, от 1 до 16384", defaultSide);
+    text += "\nЦвета, каждый #RRGGBB (# можно опустить; в оболочке его нужно взять в кавычки):\n";
+    text += colourLine("--background C", "фон", defaults.Color1);
+    text += colourLine("--axes C", "оси, базовые линии и отметки периодов", defaults.Color2);
+    text += colourLine("--color1 C", "верхний график", defaults.Color3);
+    text += colourLine("--color2 C", "средний график", defaults.Color4);
+    text += colourLine("--color3 C", "нижний график, сумма двух других", defaults.Color5);
     text += "\n"
-            "Output, exactly one of:\n"
-            "  -o, --output FILE  write FILE: a PNG image with the window's pixels if FILE ends\n"
-            "                     in .png, an SVG drawing of the same lines if it ends in .svg\n"
-            "  --ops              print the drawing operations on standard output, one a line\n"
+            "Вывод, ровно одно из:\n"
+            "  -o, --output ФАЙЛ  записать ФАЙЛ: картинку PNG с пикселями окна, если имя\n"
+            "                     кончается на .png, или рисунок SVG из тех же линий для .svg\n"
+            "  --ops              напечатать операции рисования, по одной в строке\n"
             "                     (brush #000000, fill 0 0 361 361, pen-color #808080,\n"
             "                     pen-width 2, move 15 341, line 356 341)\n"
             "\n"
-            "  -h, --help         print this text and stop\n"
+            "  -h, --help         напечатать эту справку и закончить\n"
             "\n"
-            "A number N is an optional + or -, then decimal digits; any value in the 32-bit\n"
-            "range is drawn as given, as if typed into the program's box, even beyond the\n"
-            "box's own range. An option may also be written --name=VALUE; given twice, the\n"
-            "last one counts.\n"
+            "Число N: необязательный знак + или -, затем десятичные цифры. Любое значение из\n"
+            "32-битного диапазона рисуется как есть, как если бы его набрали в поле программы,\n"
+            "даже за пределами диапазона самого поля. Параметр можно записать и как\n"
+            "--имя=ЗНАЧЕНИЕ; если он указан дважды, действует последний.\n"
             "\n"
-            "Exit status: 0 when the picture was written; 2 on any error, which is reported in\n"
-            "one line on standard error, and then no file is written.\n";
+            "Код возврата: 0, когда картинка записана; 2 при любой ошибке, о которой\n"
+            "сообщает одна строка в стандартном потоке ошибок, и тогда файл не пишется.\n";
     return text;
 }
 

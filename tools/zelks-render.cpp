@@ -32,7 +32,7 @@ int printOperations(const render::RenderJob& job)
     plot::render(job.params, job.width, job.height, canvas);
     std::cout.flush();
     if (!std::cout)
-        return fail("--ops: cannot write to standard output");
+        return fail("--ops: не удаётся писать в стандартный вывод");
     return 0;
 }
 
@@ -40,8 +40,8 @@ std::optional<QByteArray> pngBytes(const render::RenderJob& job, std::string& er
 {
     QImage image(job.width, job.height, QImage::Format_RGB32);
     if (image.isNull()) {
-        error = "--width/--height: no memory for a " + std::to_string(job.width) + "x"
-            + std::to_string(job.height) + " image";
+        error = "--width/--height: не хватает памяти для картинки " + std::to_string(job.width)
+            + "x" + std::to_string(job.height);
         return std::nullopt;
     }
     // The paint fills the whole area first; this only keeps stray memory out of any file.
@@ -55,7 +55,7 @@ std::optional<QByteArray> pngBytes(const render::RenderJob& job, std::string& er
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) {
         error = job.pathOption
-            + ": cannot encode the PNG image: " + writer.errorString().toStdString();
+            + ": не удаётся закодировать картинку PNG: " + writer.errorString().toStdString();
         return std::nullopt;
     }
     return bytes;
@@ -80,7 +80,7 @@ int writePicture(const render::RenderJob& job)
     if (!bytes)
         return fail(error);
     if (std::optional<std::string> writeError = render::writeWholeFile(job.path, *bytes))
-        return fail(job.pathOption + ": cannot write '" + job.path + "': " + *writeError);
+        return fail(job.pathOption + ": не удаётся записать '" + job.path + "': " + *writeError);
     return 0;
 }
 

@@ -439,7 +439,7 @@ void tst_ZelksRender::help()
         const Run run = runRender({ QString::fromLatin1(flag) });
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
-        QVERIFY(run.out.startsWith("Usage: zelks-render"));
+        QVERIFY(run.out.startsWith("Запуск: zelks-render"));
         for (const char* option : { "--periods1", "--amplitude1", "--periods2", "--amplitude2",
                  "--phase", "--scale", "--detail", "--width", "--height", "--background", "--axes",
                  "--color1", "--color2", "--color3", "-o", "--ops" })
