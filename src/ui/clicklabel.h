@@ -1,4 +1,5 @@
-// ClickLabel: a label that announces a left click on it (the author's web address).
+// ClickLabel: a label that announces a left click on it: the author's web address, and the base
+// of the colour swatches.
 #pragma once
 
 #include <QLabel>

@@ -1,10 +1,9 @@
 #include "ui/colorswatch.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 ColorSwatch::ColorSwatch(QWidget* parent)
-    : QWidget(parent)
+    : ClickLabel(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,22 +28,4 @@ void ColorSwatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_color);
-}
-
-void ColorSwatch::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    event->accept();
-}
-
-void ColorSwatch::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mouseReleaseEvent(event);
-    const bool click = m_pressed && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        emit Click(this);
 }

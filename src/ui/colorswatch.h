@@ -3,11 +3,11 @@
 #pragma once
 
 #include "plot/color.h"
+#include "ui/clicklabel.h"
 
 #include <QColor>
-#include <QWidget>
 
-class ColorSwatch : public QWidget {
+class ColorSwatch : public ClickLabel {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
 
@@ -20,16 +20,9 @@ public:
     void setColor(const QColor& color);
     plot::Rgb rgb() const;
 
-signals:
-    // A left press and release inside the swatch.
-    void Click(QObject* sender);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QColor m_color { Qt::black };
-    bool m_pressed = false;
 };
