@@ -2,11 +2,15 @@
 
 #include "plot/params.h"
 #include "plot/renderer.h"
+#include "ui/authorsite.h"
+#include "ui/colordialog.h"
 #include "ui/rastercanvas.h"
 #include "ui/statushints.h"
 
+#include <QDesktopServices>
 #include <QEvent>
 #include <QIcon>
+#include <QUrl>
 
 TForm1* Form1 = nullptr;
 
@@ -20,11 +24,14 @@ constexpr int frameWidth = 8;
 // window's outer right edge.
 constexpr int plotAreaInset = 129;
 constexpr int groupBoxInset = 125;
+// The width both views are shown at when the user switches between them.
+constexpr int viewWidth = 490;
 
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
+    , ColorDialog1(new TColorDialog(this))
 {
     Form1 = this;
     setupUi(this);
@@ -50,6 +57,11 @@ TForm1::~TForm1()
 int TForm1::outerWidth() const
 {
     return width() + frameWidth;
+}
+
+void TForm1::setOuterWidth(int w)
+{
+    resize(w - frameWidth, height());
 }
 
 bool TForm1::event(QEvent* event)
@@ -105,7 +117,7 @@ void TForm1::N3Click(QObject*)
 }
 
 // The handlers below redraw the plot; the rules they apply before that come with the editing of
-// the parameters, the colour dialog and the about view.
+// the parameters.
 
 void TForm1::period1Change(QObject* Sender)
 {
@@ -127,42 +139,63 @@ void TForm1::Phase1Change(QObject* Sender)
     EkranPaint(Sender);
 }
 
+void TForm1::chooseColor(ColorSwatch* swatch, QObject* Sender)
+{
+    // The dialog opens on its own colour, not on the swatch's.
+    if (ColorDialog1->Execute())
+        swatch->setColor(ColorDialog1->Color());
+    EkranPaint(Sender);
+}
+
 void TForm1::Color1Click(QObject* Sender)
 {
-    EkranPaint(Sender);
+    chooseColor(Color1, Sender);
 }
 
 void TForm1::Color2Click(QObject* Sender)
 {
-    EkranPaint(Sender);
+    chooseColor(Color2, Sender);
 }
 
 void TForm1::Color3Click(QObject* Sender)
 {
-    EkranPaint(Sender);
+    chooseColor(Color3, Sender);
 }
 
 void TForm1::Color4Click(QObject* Sender)
 {
-    EkranPaint(Sender);
+    chooseColor(Color4, Sender);
 }
 
 void TForm1::Color5Click(QObject* Sender)
 {
-    EkranPaint(Sender);
+    chooseColor(Color5, Sender);
 }
 
-void TForm1::N2Click(QObject* Sender)
+void TForm1::N2Click(QObject*)
 {
-    EkranPaint(Sender);
+    // Which view is shown is Ekran's visibility; isVisible() would be false for every control of a
+    // window not shown yet. Hiding a group box that holds the focus moves the focus on, so the
+    // input that had it sees its loss of focus.
+    const bool plotShown = !Form1->Ekran->isHidden();
+    Form1->Button1->setVisible(plotShown);
+    Form1->Link_wuk->setVisible(plotShown);
+    Form1->Memo1->setVisible(plotShown);
+    Form1->Ekran->setVisible(!plotShown);
+    Form1->GrBox1->setVisible(!Form1->Ekran->isHidden());
+    Form1->GrBox3->setVisible(!Form1->Ekran->isHidden());
+    Form1->GrBox2->setVisible(!Form1->Ekran->isHidden());
+    Form1->setOuterWidth(viewWidth);
 }
 
 void TForm1::Button1Click(QObject* Sender)
 {
-    EkranPaint(Sender);
+    N2Click(Sender);
 }
 
-void TForm1::Link_wukClick(QObject* Sender)
+void TForm1::Link_wukClick(QObject*)
 {
-    EkranPaint(Sender);
+    // The address is the build's constant, not whatever the label shows; what the desktop makes of
+    // the request is its own affair.
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(ui::authorSite)));
 }

@@ -9,12 +9,16 @@
 // the window itself computes no pixel. The plot area asks for EkranPaint whenever it needs
 // painting, and the change and click handlers call it directly, so a new value is on the screen
 // before its handler returns. The hint of the control under the pointer reaches the status bar
-// through ui::StatusHints; Qt's own status tips are kept out of it.
+// through ui::StatusHints; Qt's own status tips are kept out of it. The colour dialog ColorDialog1
+// keeps its own current colour and custom colours for the run; the visibility of Ekran alone
+// records whether the plot view or the about view is shown.
 #pragma once
 
 #include "ui_zelk.h"
 
 #include <QMainWindow>
+
+class TColorDialog;
 
 class TForm1 : public QMainWindow, private Ui::TForm1 {
     Q_OBJECT
@@ -27,6 +31,8 @@ public:
     // The window's outer width as the layout counts it: Qt's width excludes the window manager's
     // frame, which differs per desktop, so the 8-pixel frame the layout was made for is added.
     int outerWidth() const;
+    // Gives the window the outer width w, frame included, within its size limits.
+    void setOuterWidth(int w);
 
 public slots:
     void Color1Click(QObject* Sender);
@@ -53,6 +59,12 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The click on a colour swatch: the dialog, on OK the swatch's new colour, then the plot.
+    void chooseColor(ColorSwatch* swatch, QObject* Sender);
+
+    TColorDialog* const ColorDialog1;
 };
 
 extern TForm1* Form1;

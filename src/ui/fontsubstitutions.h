@@ -3,9 +3,11 @@
 
 namespace ui {
 
-// Makes "MS Sans Serif" and "Arial" resolve to DejaVu Sans and "Times New Roman" to DejaVu Serif,
-// whatever other fonts are installed: with them the layout's 8-point font is 11 pixels high on a
-// 13-pixel line, the metrics the layout is made for. Call before the first window is built.
+// Makes "MS Sans Serif" and "Arial" resolve to Liberation Sans and "Times New Roman" to Liberation
+// Serif, whatever other fonts are installed. They have the widths of Arial and Times New Roman, the
+// fonts the layout's sizes were measured in: the 8-point font is 11 pixels high, every caption
+// fits the place the layout gives it, and the about text breaks its lines where the layout does.
+// Call before the first window is built.
 void pinFontSubstitutions();
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/guardedapplication.h"
 
+#include "ui/qttranslation.h"
+
 #include <QMessageBox>
 #include <exception>
 
@@ -8,6 +10,7 @@ namespace ui {
 GuardedApplication::GuardedApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    loadQtTranslation();
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

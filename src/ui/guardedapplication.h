@@ -1,6 +1,6 @@
 // GuardedApplication: the application object of the program. An exception that escapes a handler
 // ends that handler only: it is shown in the standard error box, captioned with the application's
-// title, and the event loop goes on with the next event.
+// title, and the event loop goes on with the next event. Qt's own texts are Russian from the start.
 #pragma once
 
 #include <QApplication>

@@ -2,10 +2,14 @@
 // fonts, colours, ranges, visibility and tab order, the menu, and the bindings of events to
 // handlers, checked against the design; and that the layout's inputs are the plot's defaults.
 #include "plot/params.h"
+#include "ui/authorsite.h"
 #include "ui/clicklabel.h"
 #include "ui/colorswatch.h"
+#include "ui/groupbox.h"
 #include "ui/phasecombobox.h"
 #include "ui/plotarea.h"
+#include "ui/sitelink.h"
+#include "ui/tmemo.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
 
@@ -19,8 +23,10 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyleOptionGroupBox>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QTextCursor>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 using windowtest::control;
@@ -31,7 +37,9 @@ const QString periodsHint = QStringLiteral("Число отображаемых 
 const QString amplitudeHint = QStringLiteral("Амплитуда колебания");
 const QString curveColourHint = QStringLiteral("Цвет графика");
 const QString phaseHint = QStringLiteral("Начальный угол");
-const QString site = QStringLiteral("http://zelks.narod.ru");
+const QString site = QString::fromUtf8(ui::authorSite);
+// A geometry row whose size is empty: the control is sized to its caption.
+constexpr QSize sizedToCaption { 0, 0 };
 
 // What a control shows as its caption or text.
 QString captionOf(const QWidget* w)
@@ -144,6 +152,11 @@ private slots:
     void storedOrder_data();
     void storedOrder();
     void labelsAreSizedToTheirCaptions();
+    void captionsFit_data();
+    void captionsFit();
+    void groupBoxCaptionInTheFrameLine_data();
+    void groupBoxCaptionInTheFrameLine();
+    void siteAddress();
     void fonts_data();
     void fonts();
     void spinBoxes_data();
@@ -237,29 +250,30 @@ void TestLayout::controls_data()
     const auto strong = Qt::StrongFocus;
 
     row("Ekran", "PlotArea", "centralwidget", { 0, 0, 361, 361 }, none, none, true, Qt::NoFocus);
-    row("Link_wuk", "ClickLabel", "centralwidget", { 176, 296, 166, 19 }, site, site, false, label);
-    row("GrBox1", "QGroupBox", "centralwidget", { 365, 0, 116, 89 }, "График1", none, true,
+    row("Link_wuk", "SiteLink", "centralwidget", { { 176, 296 }, sizedToCaption }, site, site,
+        false, label);
+    row("GrBox1", "GroupBox", "centralwidget", { 365, 0, 116, 89 }, "График1", none, true,
         Qt::NoFocus);
-    row("GrBox2", "QGroupBox", "centralwidget", { 365, 93, 116, 116 }, "График2", none, true,
+    row("GrBox2", "GroupBox", "centralwidget", { 365, 93, 116, 116 }, "График2", none, true,
         Qt::NoFocus);
-    row("GrBox3", "QGroupBox", "centralwidget", { 365, 214, 116, 132 }, none, none, true,
+    row("GrBox3", "GroupBox", "centralwidget", { 365, 214, 116, 132 }, none, none, true,
         Qt::NoFocus);
     row("Button1", "QPushButton", "centralwidget", { 176, 336, 145, 25 }, "OK", none, false,
         strong);
-    row("Memo1", "QTextEdit", "centralwidget", { 0, 32, 481, 265 }, none, none, false, strong);
+    row("Memo1", "TMemo", "centralwidget", { 0, 32, 481, 265 }, none, none, false, strong);
 
-    row("Label5", "QLabel", "GrBox1", { 49, 43, 65, 13 }, "Амплитуда", amplitudeHint, true, label);
-    row("Label7", "QLabel", "GrBox1", { 49, 23, 63, 13 }, "Число пер.", periodsHint, true, label);
-    row("Label3", "QLabel", "GrBox1", { 84, 67, 30, 13 }, "Цвет", curveColourHint, true, label);
+    row("Label5", "QLabel", "GrBox1", { 49, 43, 58, 13 }, "Амплитуда", amplitudeHint, true, label);
+    row("Label7", "QLabel", "GrBox1", { 49, 23, 56, 13 }, "Число пер.", periodsHint, true, label);
+    row("Label3", "QLabel", "GrBox1", { 84, 67, 25, 13 }, "Цвет", curveColourHint, true, label);
     row("NumP1", "TSpinEdit", "GrBox1", { 3, 19, 41, 22 }, "4", periodsHint, true, strong);
     row("Amplitud1", "TSpinEdit", "GrBox1", { 3, 40, 41, 22 }, "30", amplitudeHint, true, strong);
     row("Color3", "ColorSwatch", "GrBox1", { 5, 66, 76, 17 }, none, curveColourHint, true,
         Qt::NoFocus);
 
-    row("Label12", "QLabel", "GrBox2", { 55, 73, 29, 13 }, "Фаза", phaseHint, true, label);
-    row("Label11", "QLabel", "GrBox2", { 49, 23, 63, 13 }, "Число пер.", periodsHint, true, label);
-    row("Label10", "QLabel", "GrBox2", { 49, 47, 65, 13 }, "Амплитуда", amplitudeHint, true, label);
-    row("Label8", "QLabel", "GrBox2", { 84, 95, 30, 13 }, "Цвет", curveColourHint, true, label);
+    row("Label12", "QLabel", "GrBox2", { 55, 73, 27, 13 }, "Фаза", phaseHint, true, label);
+    row("Label11", "QLabel", "GrBox2", { 49, 23, 56, 13 }, "Число пер.", periodsHint, true, label);
+    row("Label10", "QLabel", "GrBox2", { 49, 47, 58, 13 }, "Амплитуда", amplitudeHint, true, label);
+    row("Label8", "QLabel", "GrBox2", { 84, 95, 25, 13 }, "Цвет", curveColourHint, true, label);
     row("Phase1", "PhaseComboBox", "GrBox2", { 5, 68, 47, 21 }, "90", phaseHint, true,
         Qt::WheelFocus);
     row("NumP2", "TSpinEdit", "GrBox2", { 3, 19, 41, 22 }, "8", periodsHint, true, strong);
@@ -267,12 +281,12 @@ void TestLayout::controls_data()
     row("Color4", "ColorSwatch", "GrBox2", { 5, 93, 76, 17 }, none, curveColourHint, true,
         Qt::NoFocus);
 
-    row("Label4", "QLabel", "GrBox3", { 45, 44, 53, 13 }, "Масштаб", none, true, label);
-    row("Label6", "QLabel", "GrBox3", { 45, 20, 77, 13 }, "Деталировка", none, true, label);
-    row("Label9", "QLabel", "GrBox3", { 25, 68, 92, 13 }, "Цвет 3 графика", curveColourHint, true,
+    row("Label4", "QLabel", "GrBox3", { 45, 44, 48, 13 }, "Масштаб", none, true, label);
+    row("Label6", "QLabel", "GrBox3", { 45, 20, 67, 13 }, "Деталировка", none, true, label);
+    row("Label9", "QLabel", "GrBox3", { 25, 68, 81, 13 }, "Цвет 3 графика", curveColourHint, true,
         label);
-    row("Label1", "QLabel", "GrBox3", { 25, 104, 62, 13 }, "Цвет фона", "Цвет фона", true, label);
-    row("Label2", "QLabel", "GrBox3", { 25, 86, 59, 13 }, "Цвет осей", "Цвет осевых линий", true,
+    row("Label1", "QLabel", "GrBox3", { 25, 104, 56, 13 }, "Цвет фона", "Цвет фона", true, label);
+    row("Label2", "QLabel", "GrBox3", { 25, 86, 52, 13 }, "Цвет осей", "Цвет осевых линий", true,
         label);
     row("period1", "TSpinEdit", "GrBox3", { 3, 43, 41, 22 }, "13", none, true, strong);
     row("Detail1", "TSpinEdit", "GrBox3", { 3, 19, 41, 22 }, "5", none, true, strong);
@@ -300,7 +314,12 @@ void TestLayout::controls()
     const QWidget* w = found.front();
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
     QCOMPARE(w->parentWidget()->objectName(), parentName);
-    QCOMPARE(w->geometry(), geometry);
+    if (geometry.size() == sizedToCaption) {
+        QCOMPARE(w->pos(), geometry.topLeft());
+        QCOMPARE(w->size(), w->sizeHint());
+    } else {
+        QCOMPARE(w->geometry(), geometry);
+    }
     QCOMPARE(captionOf(w), caption);
     QCOMPARE(w->statusTip(), hint);
     QVERIFY(w->toolTip().isEmpty());
@@ -364,23 +383,23 @@ void TestLayout::fonts_data()
 
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
     QTest::newRow("window") << "TForm1"
-                            << "MS Sans Serif" << 8 << false << "DejaVu Sans" << 11 << 13
+                            << "MS Sans Serif" << 8 << false << "Liberation Sans" << 11 << 12
                             << windowText;
     QTest::newRow("a label") << "Label6"
-                             << "MS Sans Serif" << 8 << false << "DejaVu Sans" << 11 << 13
+                             << "MS Sans Serif" << 8 << false << "Liberation Sans" << 11 << 12
                              << windowText;
     QTest::newRow("a spin box") << "NumP1"
-                                << "MS Sans Serif" << 8 << false << "DejaVu Sans" << 11 << 13
+                                << "MS Sans Serif" << 8 << false << "Liberation Sans" << 11 << 12
                                 << windowText;
     QTest::newRow("the OK button")
         << "Button1"
-        << "MS Sans Serif" << 8 << false << "DejaVu Sans" << 11 << 13 << windowText;
+        << "MS Sans Serif" << 8 << false << "Liberation Sans" << 11 << 12 << windowText;
     QTest::newRow("the about text")
         << "Memo1"
-        << "Arial" << 12 << false << "DejaVu Sans" << 16 << 19 << windowText;
+        << "Arial" << 12 << false << "Liberation Sans" << 16 << 17 << windowText;
     QTest::newRow("the web address")
         << "Link_wuk"
-        << "Times New Roman" << 12 << true << "DejaVu Serif" << 16 << 19 << QColor(0, 0, 255);
+        << "Times New Roman" << 12 << true << "Liberation Serif" << 16 << 17 << QColor(0, 0, 255);
 }
 
 void TestLayout::fonts()
@@ -471,9 +490,8 @@ void TestLayout::phaseBox()
 
 void TestLayout::aboutText()
 {
-    const auto* memo = control<QTextEdit>(m_form.get(), "Memo1");
+    auto* memo = control<TMemo>(m_form.get(), "Memo1");
     const QStringList lines = memo->toPlainText().split(u'\n');
-    QCOMPARE(lines.size(), 14);
     const QStringList expected = {
         "Программа позволяет узнать форму сигнала состоящего из ",
         "двух. Нижний график представляет собой сумму верхнего и ",
@@ -485,25 +503,178 @@ void TestLayout::aboutText()
         "Деталировка позволяет увеличить или уменьшить точность ",
         "совпадения крывых теоретическим.",
         "",
+        "Автор программы: разработчик Зелков.",
+        "Программа создана: 9 сентября 2005г.",
+        "",
+        "Сайт автора:",
     };
-    QCOMPARE(lines.mid(0, 10), expected);
-    QVERIFY(!lines[10].isEmpty()); // the credit line
-    QCOMPARE(lines.mid(11),
-        (QStringList { "Программа создана: 9 сентября 2005г.", "", "Сайт автора:" }));
-    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
-        QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(lines, expected);
+    QCOMPARE(memo->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(memo->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask,
+        Qt::AlignHCenter);
     QCOMPARE(memo->frameShape(), QFrame::NoFrame);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(memo->lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    // Lines break between words; a word longer than a line breaks where the line ends.
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     QVERIFY(!memo->isReadOnly());
     QVERIFY(memo->tabChangesFocus());
     // Its face is the window's: its own background lets the window show through.
     QCOMPARE(memo->palette().color(QPalette::Base).alpha(), 0);
 
+    // Shown, every line of the text takes one line of the box, as the layout breaks it, and the
+    // last one ends above the web address.
+    m_form->N2Click();
+    QVERIFY(memo->isVisible());
+    QCoreApplication::processEvents();
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
+        QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+    QTextCursor end(memo->document()->lastBlock());
+    end.movePosition(QTextCursor::EndOfBlock);
+    const int lastBottom = memo->cursorRect(end).bottom();
+    const auto* link = control(m_form.get(), "Link_wuk");
+    QVERIFY2(memo->y() + lastBottom <= link->y() + 2, qPrintable(QString::number(lastBottom)));
+
     const auto* ok = control<QPushButton>(m_form.get(), "Button1");
     QVERIFY(!ok->isDefault());
     QVERIFY(!ok->autoDefault());
+}
+
+void TestLayout::captionsFit_data()
+{
+    // The widths the layout was made with: each caption as wide as the font the layout names.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("designWidth");
+    QTest::newRow("Label5") << "Label5"
+                            << "Амплитуда" << 55;
+    QTest::newRow("Label7") << "Label7"
+                            << "Число пер." << 56;
+    QTest::newRow("Label3") << "Label3"
+                            << "Цвет" << 25;
+    QTest::newRow("Label12") << "Label12"
+                             << "Фаза" << 29;
+    QTest::newRow("Label11") << "Label11"
+                             << "Число пер." << 56;
+    QTest::newRow("Label10") << "Label10"
+                             << "Амплитуда" << 55;
+    QTest::newRow("Label8") << "Label8"
+                            << "Цвет" << 25;
+    QTest::newRow("Label4") << "Label4"
+                            << "Масштаб" << 46;
+    QTest::newRow("Label6, the widest in its box") << "Label6"
+                                                   << "Деталировка" << 68;
+    QTest::newRow("Label9") << "Label9"
+                            << "Цвет 3 графика" << 80;
+    QTest::newRow("Label1") << "Label1"
+                            << "Цвет фона" << 54;
+    QTest::newRow("Label2") << "Label2"
+                            << "Цвет осей" << 52;
+}
+
+void TestLayout::captionsFit()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, designWidth);
+    const auto* label = control<QLabel>(m_form.get(), qPrintable(name));
+    QCOMPARE(label->text(), caption);
+    // In the font shown, within a couple of pixels of the width the layout gives it.
+    const int width = label->fontMetrics().horizontalAdvance(caption);
+    QVERIFY2(
+        width <= designWidth + 2, qPrintable(QString("%1 px for %2").arg(width).arg(designWidth)));
+    QVERIFY2(label->sizeHint().width() <= designWidth + 3,
+        qPrintable(QString::number(label->sizeHint().width())));
+    // Whole inside its group box, clear of the frame's two lines on either side.
+    const auto* box = qobject_cast<const QGroupBox*>(label->parentWidget());
+    QVERIFY(box);
+    QVERIFY2(label->geometry().right() < box->width() - 2,
+        qPrintable(QString("ends at %1 of %2").arg(label->geometry().right()).arg(box->width())));
+    QVERIFY(label->x() >= 2);
+}
+
+void TestLayout::groupBoxCaptionInTheFrameLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("GrBox1, titled") << "GrBox1";
+    QTest::newRow("GrBox2, titled") << "GrBox2";
+    QTest::newRow("GrBox3, no title") << "GrBox3";
+}
+
+void TestLayout::groupBoxCaptionInTheFrameLine()
+{
+    QFETCH(QString, name);
+    auto* box = control<QGroupBox>(m_form.get(), qPrintable(name));
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QStyle* style = box->style();
+    const QRect frame
+        = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    const QRect label
+        = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int line = box->fontMetrics().height();
+
+    // The frame's top line runs through the middle of the caption's line.
+    QCOMPARE(frame.top(), line / 2 - 1);
+    QCOMPARE(frame.bottom(), box->height() - 1);
+    if (box->title().isEmpty()) {
+        QVERIFY(label.isEmpty());
+    } else {
+        QVERIFY(label.top() <= frame.top() && label.bottom() >= frame.top());
+        QCOMPARE(label.width(), box->fontMetrics().horizontalAdvance(box->title()));
+        QVERIFY(label.right() < box->width() - 2);
+    }
+
+    // On the screen: the frame line is drawn along the top except under the caption, and nothing
+    // but the caption lies above it.
+    const QImage shown = windowtest::onScreen(box);
+    const QRgb face = box->palette().color(QPalette::Window).rgb();
+    const int frameRow = frame.top();
+    for (int x = 2; x < box->width() - 2; ++x) {
+        const bool underCaption
+            = !label.isEmpty() && x >= label.left() - 1 && x <= label.right() + 1;
+        if (!underCaption)
+            QVERIFY2(shown.pixel(x, frameRow) != face, qPrintable(QString("x %1").arg(x)));
+        for (int y = 0; y < frameRow; ++y)
+            if (!underCaption)
+                QVERIFY2(shown.pixel(x, y) == face, qPrintable(QString("x %1 y %2").arg(x).arg(y)));
+    }
+    if (!label.isEmpty()) {
+        int ink = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x)
+                ink += qGray(shown.pixel(x, y)) < 128;
+        QVERIFY2(ink > 20, qPrintable(QString::number(ink)));
+    }
+
+    // Every control at its stored place, inside the frame and clear of its lines.
+    for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect place = child->geometry();
+        QVERIFY2(place.top() > frame.top() + 2, qPrintable(child->objectName()));
+        QVERIFY2(place.left() >= frame.left() + 2, qPrintable(child->objectName()));
+        QVERIFY2(place.right() <= frame.right() - 2, qPrintable(child->objectName()));
+        QVERIFY2(place.bottom() <= frame.bottom() - 2, qPrintable(child->objectName()));
+    }
+}
+
+void TestLayout::siteAddress()
+{
+    // One address, built in: the link's caption and its hint, a web address of its own.
+    const auto* link = control<SiteLink>(m_form.get(), "Link_wuk");
+    QVERIFY(link->AutoSize());
+    QCOMPARE(link->text(), site);
+    QCOMPARE(link->statusTip(), site);
+    QCOMPARE(link->textFormat(), Qt::PlainText);
+    const QUrl url(site, QUrl::StrictMode);
+    QVERIFY(url.isValid());
+    QVERIFY(url.scheme() == u"https" || url.scheme() == u"http");
+    QVERIFY(!url.host().isEmpty());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 }
 
 void TestLayout::menu()

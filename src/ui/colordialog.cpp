@@ -1,0 +1,70 @@
+#include "ui/colordialog.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QSettings>
+#include <QWidget>
+
+namespace {
+
+// No file can exist below a device file, so a settings file there can be neither read nor
+// created: the attempts fail quietly and leave the user's files alone.
+constexpr auto nowhere = "/dev/null";
+
+void keepQtSettingsAway()
+{
+    static const bool done = [] {
+        for (const auto scope : { QSettings::UserScope, QSettings::SystemScope }) {
+            QSettings::setPath(QSettings::NativeFormat, scope, QString::fromLatin1(nowhere));
+            QSettings::setPath(QSettings::IniFormat, scope, QString::fromLatin1(nowhere));
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+void giveQtTheCustomColors(const TColorDialog::CustomColors& colors)
+{
+    for (int i = 0; i < TColorDialog::customColorCount; ++i)
+        QColorDialog::setCustomColor(i, QColor::fromRgb(colors[std::size_t(i)]));
+}
+
+} // namespace
+
+TColorDialog::TColorDialog(QWidget* owner)
+    : QObject(owner)
+    , m_owner(owner)
+{
+    m_custom.fill(unsetCustomColor);
+    keepQtSettingsAway();
+}
+
+bool TColorDialog::Execute()
+{
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+
+    giveQtTheCustomColors(m_custom);
+    // On the heap and watched: should its parent window go while the dialog runs, the dialog goes
+    // with it and counts as cancelled.
+    const QPointer<QColorDialog> dialog
+        = new QColorDialog(m_color, m_owner ? m_owner->window() : nullptr);
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    const bool confirmed = dialog->exec() == QDialog::Accepted && dialog;
+    if (confirmed) {
+        const QColor chosen = dialog->selectedColor();
+        m_color = QColor(chosen.red(), chosen.green(), chosen.blue());
+        for (int i = 0; i < customColorCount; ++i)
+            m_custom[std::size_t(i)] = QColorDialog::customColor(i).rgba();
+    }
+    delete dialog.data();
+    // A cancelled opening's custom colours are dropped from Qt's shared set as well.
+    giveQtTheCustomColors(m_custom);
+
+    if (active && QApplication::activeWindow() != active)
+        active->activateWindow();
+    if (focus && focus->window() == active && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    return confirmed;
+}

@@ -1,0 +1,46 @@
+// TColorDialog: the window's one colour dialog, ColorDialog1. It runs Qt's own colour dialog (the
+// widget one: basic colours, the screen picker, the hex field, custom colours) and keeps, for the
+// run, what that dialog would otherwise share and store on its own: the current colour, black at
+// start and afterwards the colour last confirmed, and the 16 custom colours, unset at start.
+//
+// Qt's custom colours are one set for the whole process, changed the moment the user adds one and
+// kept in the user's QtProject.conf. Here they are the dialog's: every opening starts from the
+// colours kept by the last confirmed opening, and a cancelled opening's changes are undone. The
+// program keeps no settings, so its first dialog points Qt's settings files at a place where no
+// file can exist: nothing is read from them and nothing is written.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <array>
+
+class QWidget;
+
+class TColorDialog : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int customColorCount = 16;
+    // How Qt shows a custom colour slot that was never set.
+    static constexpr QRgb unsetCustomColor = 0xffffffff;
+    using CustomColors = std::array<QRgb, customColorCount>;
+
+    // The dialog opens over owner's window, modal to the whole program.
+    explicit TColorDialog(QWidget* owner);
+    ~TColorDialog() override = default;
+
+    // Runs the dialog on Color() and the kept custom colours. True when the user confirmed with OK:
+    // the chosen colour, as an RGB value, becomes Color() and the custom colours as they stand are
+    // kept. Cancel, Escape, closing the dialog or a dialog that cannot run give false and change
+    // nothing. On return the window that was active and its focus are back.
+    bool Execute();
+
+    QColor Color() const { return m_color; }
+    const CustomColors& customColors() const { return m_custom; }
+
+private:
+    QPointer<QWidget> m_owner;
+    QColor m_color { Qt::black };
+    CustomColors m_custom;
+};

@@ -1,0 +1,20 @@
+#include "ui/qttranslation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace ui {
+
+void loadQtTranslation()
+{
+    auto* translator
+        = new QTranslator(QCoreApplication::instance()); // lives as long as the application
+    if (translator->load(
+            QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace ui

@@ -1,0 +1,33 @@
+#include "ui/sitelink.h"
+
+#include "ui/authorsite.h"
+
+#include <QEvent>
+
+SiteLink::SiteLink(QWidget* parent)
+    : ClickLabel(parent)
+{
+    const QString address = QString::fromUtf8(ui::authorSite);
+    setTextFormat(Qt::PlainText);
+    setText(address);
+    setStatusTip(address);
+}
+
+void SiteLink::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    fitCaption();
+}
+
+void SiteLink::changeEvent(QEvent* event)
+{
+    ClickLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitCaption();
+}
+
+void SiteLink::fitCaption()
+{
+    if (m_autoSize)
+        resize(sizeHint());
+}
