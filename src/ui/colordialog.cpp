@@ -44,6 +44,8 @@ bool TColorDialog::Execute()
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
 
+    // Qt's custom colours are shared and changed at once by the user: each opening starts from the
+    // ones kept, so what a cancelled opening changed is gone at the next.
     giveQtTheCustomColors(m_custom);
     // On the heap and watched: should its parent window go while the dialog runs, the dialog goes
     // with it and counts as cancelled.
@@ -59,8 +61,6 @@ bool TColorDialog::Execute()
             m_custom[std::size_t(i)] = QColorDialog::customColor(i).rgba();
     }
     delete dialog.data();
-    // A cancelled opening's custom colours are dropped from Qt's shared set as well.
-    giveQtTheCustomColors(m_custom);
 
     if (active && QApplication::activeWindow() != active)
         active->activateWindow();
