@@ -1,6 +1,10 @@
-// The program as a user meets it: started in its own X server, looked at through screenshots,
-// pointed at and closed with the mouse.
+// The program as a user meets it: started in its own X server and an empty home of its own,
+// looked at through screenshots, pointed at, clicked and typed into, and closed with the mouse. A
+// stand-in xdg-open first on the PATH logs what the desktop is asked to open.
+#include "ui/authorsite.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -48,7 +52,10 @@ private slots:
     void plotPixels_data();
     void plotPixels();
     void hintFollowsThePointer();
+    void swatchTakesTheDialogsColour();
+    void aboutViewAndItsLink();
     void exitFromTheMenuEndsWithStatusZero();
+    void nothingLeftInTheHome();
 
 private:
     QImage screenshot();
@@ -57,6 +64,10 @@ private:
     void pointAt(QPoint client);
     void clickAt(QPoint client);
     QColor plotPixel(int x, int y);
+    QColor pixelNow(QPoint client);
+    void key(const char* name);
+    bool waitForWindows(int count);
+    QStringList opened();
 
     QTemporaryDir dir_;
     QProcess server_;
@@ -90,6 +101,25 @@ void ScreenTest::initTestCase()
     environment_.insert("DISPLAY", ":" + display);
     environment_.remove("QT_QPA_PLATFORM");
     environment_.remove("WAYLAND_DISPLAY");
+    // The desktop's opener is the stand-in; no browser setting may take its place.
+    environment_.remove("BROWSER");
+    environment_.remove("DEFAULT_BROWSER");
+    environment_.remove("XDG_CURRENT_DESKTOP");
+    environment_.remove("DESKTOP_SESSION");
+    const QString bin = dir_.filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    QFile opener(bin + "/xdg-open");
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write(
+        "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + dir_.filePath("opened.log").toUtf8() + "'\n");
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment_.insert("PATH", bin + ":" + environment_.value("PATH"));
+    // An empty home: whatever the program leaves there shows.
+    QVERIFY(QDir().mkpath(dir_.filePath("home")));
+    environment_.insert("HOME", dir_.filePath("home"));
+    environment_.remove("XDG_CONFIG_HOME");
+    environment_.remove("XDG_DATA_HOME");
 
     program_.setProcessEnvironment(environment_);
     program_.start(ZELKS_EXECUTABLE, {});
@@ -253,6 +283,83 @@ void ScreenTest::hintFollowsThePointer()
     QTRY_VERIFY_WITH_TIMEOUT(!statusBarHasText(), 10000);
 }
 
+QColor ScreenTest::pixelNow(QPoint client)
+{
+    return screenshot().pixelColor(window_.topLeft + client);
+}
+
+void ScreenTest::key(const char* name)
+{
+    run("xdotool", { "key", QString::fromLatin1(name) }, environment_);
+}
+
+// Waits until the program shows count windows (the main window, a dialog over it).
+bool ScreenTest::waitForWindows(int count)
+{
+    for (int waited = 0; waited < 30000; waited += 200) {
+        const QByteArray ids = run("xdotool",
+            { "search", "--onlyvisible", "--pid", QString::number(program_.processId()) },
+            environment_)
+                                   .trimmed();
+        if (ids.split('\n').size() == count && !ids.isEmpty())
+            return true;
+        QTest::qWait(200);
+    }
+    return false;
+}
+
+QStringList ScreenTest::opened()
+{
+    QFile log(dir_.filePath("opened.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void ScreenTest::swatchTakesTheDialogsColour()
+{
+    // Color5, the lower curve's red swatch, lies at 3, 67 in the group box at 365, 214.
+    const QPoint swatch(365 + 3 + 8, menuHeight_ + 214 + 67 + 8);
+    QCOMPARE(pixelNow(swatch), QColor(255, 0, 0));
+    const QPoint lowerCurve(20, menuHeight_ + 277);
+    // Escape cancels: the swatch stays red.
+    clickAt(swatch);
+    QVERIFY(waitForWindows(2));
+    QTest::qWait(300);
+    key("Escape");
+    QVERIFY(waitForWindows(1));
+    QCOMPARE(pixelNow(swatch), QColor(255, 0, 0));
+    QCOMPARE(pixelNow(lowerCurve), QColor(255, 0, 0));
+    // Return confirms the dialog's own colour, black on its first confirmation of the run: the
+    // swatch and the lower curve turn black.
+    clickAt(swatch);
+    QVERIFY(waitForWindows(2));
+    QTest::qWait(300);
+    key("Return");
+    QVERIFY(waitForWindows(1));
+    QTRY_COMPARE_WITH_TIMEOUT(pixelNow(swatch), QColor(0, 0, 0), 10000);
+    QCOMPARE(pixelNow(lowerCurve), QColor(0, 0, 0));
+}
+
+void ScreenTest::aboutViewAndItsLink()
+{
+    const QPoint plotCorner(5, menuHeight_ + 5);
+    QCOMPARE(pixelNow(plotCorner), QColor(0, 0, 0));
+    clickAt(QPoint(92, menuHeight_ / 2)); // "О программе", beside "Файл"
+    // The plot area gives way to the window's face.
+    QTRY_VERIFY_WITH_TIMEOUT(pixelNow(plotCorner) != QColor(0, 0, 0), 10000);
+    // Link_wuk at 176, 296: one click, one request for the address the program was built with.
+    clickAt(QPoint(176 + 20, menuHeight_ + 296 + 9));
+    const QStringList expected { QString::fromUtf8(ui::authorSite) };
+    QTRY_COMPARE_WITH_TIMEOUT(opened(), expected, 10000);
+    QTest::qWait(500);
+    QCOMPARE(opened(), expected);
+    // OK at 176, 336 brings the plot back.
+    clickAt(QPoint(176 + 72, menuHeight_ + 336 + 12));
+    QTRY_COMPARE_WITH_TIMEOUT(pixelNow(plotCorner), QColor(0, 0, 0), 10000);
+    QCOMPARE(pixelNow(QPoint(20, menuHeight_ + 60)), QColor(0, 255, 0)); // the upper curve
+}
+
 void ScreenTest::exitFromTheMenuEndsWithStatusZero()
 {
     clickAt(QPoint(15, menuHeight_ / 2)); // "Файл"
@@ -262,6 +369,17 @@ void ScreenTest::exitFromTheMenuEndsWithStatusZero()
     const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
     QVERIFY2(program_.exitStatus() == QProcess::NormalExit, qPrintable("it crashed: " + said));
     QVERIFY2(program_.exitCode() == 0, qPrintable("it said: " + said));
+}
+
+void ScreenTest::nothingLeftInTheHome()
+{
+    QVERIFY(program_.state() == QProcess::NotRunning);
+    QStringList left;
+    QDirIterator it(dir_.filePath("home"), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << it.next();
+    QCOMPARE(left, QStringList());
 }
 
 QTEST_GUILESS_MAIN(ScreenTest)
