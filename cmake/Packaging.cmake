@@ -4,7 +4,7 @@ set(CPACK_PACKAGE_NAME zelks)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Зелки: две синусоиды и их сумма на одном графике")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Зелки (zelks): две синусоиды и их сумма на одном графике")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Зелки показывают, как выглядит сигнал из двух синусоид: верхняя синусоида,
 средняя со своими числом периодов, амплитудой и начальной фазой и под ними
