@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <vector>
 
 namespace cli {
 
@@ -79,9 +78,20 @@ std::optional<Answer> requestedAnswer(std::span<const std::string_view> args)
     return std::nullopt;
 }
 
-std::optional<int> answerFromTerminal(int argc, char** argv)
+bool namesDisplay(std::span<const std::string_view> args)
 {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    for (std::size_t k = 0; k + 1 < args.size(); ++k) {
+        std::string_view arg = args[k];
+        if (arg.starts_with("--"))
+            arg.remove_prefix(1);
+        if (arg == "-platform" || arg == "-display")
+            return true;
+    }
+    return false;
+}
+
+std::optional<int> answerFromTerminal(std::span<const std::string_view> args)
+{
     const std::optional<Answer> answer = requestedAnswer(args);
     if (!answer)
         return std::nullopt;

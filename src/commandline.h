@@ -30,8 +30,12 @@ enum class Answer { Help, Version };
 // The first of --help, -h or --version among the arguments after the program's name, if any.
 std::optional<Answer> requestedAnswer(std::span<const std::string_view> args);
 
-// Prints what the arguments ask for and gives the exit code, or nothing when the window should
-// start: 0 once the text is written, 1 when standard output cannot take it.
-std::optional<int> answerFromTerminal(int argc, char** argv);
+// Whether the arguments tell Qt where to show the window (-platform or -display with a value;
+// Qt takes each also with two dashes), which a display check of the environment cannot see.
+bool namesDisplay(std::span<const std::string_view> args);
+
+// Prints what the arguments after the program's name ask for and gives the exit code, or nothing
+// when the window should start: 0 once the text is written, 1 when standard output cannot take it.
+std::optional<int> answerFromTerminal(std::span<const std::string_view> args);
 
 } // namespace cli

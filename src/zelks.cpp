@@ -9,12 +9,15 @@
 #include "zelk.h"
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> answered = cli::answerFromTerminal(argc, argv))
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (const std::optional<int> answered = cli::answerFromTerminal(args))
         return *answered;
-    if (!ui::displayAvailable()) {
+    if (!ui::displayAvailable() && !cli::namesDisplay(args)) {
         std::fputs(ui::noDisplayMessage(), stderr);
         return 1;
     }

@@ -1,10 +1,14 @@
 // The program from a terminal: --help and --version answer in Russian without a display and end
-// with 0; Qt's own options reach Qt; every other argument is ignored and the window starts.
+// with 0; Qt's own options reach Qt, and -platform or -display stand in for a display in the
+// environment; every other argument is ignored and the window starts.
 #include "commandline.h"
 
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -57,7 +61,10 @@ private slots:
     void helpNamesEveryOptionOfTheTables();
     void answerThatCannotBeWritten();
     void qtOptionsReachQt();
-    void unknownArgumentsAreIgnored();
+    void namesDisplay_data();
+    void namesDisplay();
+    void startsTheWindow_data();
+    void startsTheWindow();
 };
 
 void TstCommandLine::answers_data()
@@ -143,16 +150,55 @@ void TstCommandLine::qtOptionsReachQt()
     QVERIFY(run.out.isEmpty());
 }
 
-void TstCommandLine::unknownArgumentsAreIgnored()
+void TstCommandLine::namesDisplay_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("names");
+    QTest::newRow("no arguments") << QStringList {} << false;
+    QTest::newRow("-platform offscreen") << QStringList { "-platform", "offscreen" } << true;
+    QTest::newRow("--platform xcb") << QStringList { "--platform", "xcb" } << true;
+    QTest::newRow("-display after others") << QStringList { "--bogus", "-display", ":1" } << true;
+    QTest::newRow("-platform without its value") << QStringList { "-platform" } << false;
+    QTest::newRow("-display without its value") << QStringList { "-style", "-display" } << false;
+    QTest::newRow("another Qt option") << QStringList { "-style", "Fusion" } << false;
+    QTest::newRow("a longer name") << QStringList { "-displays", ":1" } << false;
+    QTest::newRow("three dashes") << QStringList { "---platform", "xcb" } << false;
+}
+
+void TstCommandLine::namesDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, names);
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(argument.toStdString());
+    const std::vector<std::string_view> args(bytes.begin(), bytes.end());
+    QCOMPARE(cli::namesDisplay(args), names);
+}
+
+void TstCommandLine::startsTheWindow_data()
+{
+    QTest::addColumn<bool>("displayInEnvironment");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown arguments are ignored")
+        << true << QStringList { "--bogus", "extra", "-x", "--", "-" };
+    QTest::newRow("-platform instead of the environment")
+        << false << QStringList { "-platform", "offscreen", "--bogus" };
+}
+
+void TstCommandLine::startsTheWindow()
+{
+    QFETCH(bool, displayInEnvironment);
+    QFETCH(QStringList, arguments);
     QProcess zelks;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment environment = withoutDisplay();
+    if (displayInEnvironment)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     zelks.setProcessEnvironment(environment);
-    zelks.start(QStringLiteral(ZELKS_EXECUTABLE), { "--bogus", "extra", "-x", "--", "-" });
+    zelks.start(QStringLiteral(ZELKS_EXECUTABLE), arguments);
     QVERIFY(zelks.waitForStarted());
-    // A program that refused its arguments would end at once; this one shows its window and
-    // runs until it is closed.
+    // A program that refused its arguments or found no display would end at once; this one
+    // shows its window and runs until it is closed.
     QVERIFY2(!zelks.waitForFinished(3000), zelks.readAllStandardError().constData());
     zelks.terminate();
     if (!zelks.waitForFinished(10000)) {
