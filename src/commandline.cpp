@@ -10,7 +10,7 @@ namespace cli {
 namespace {
 
 constexpr std::array ownOptions {
-    OptionHelp { "-h, --help", "напечатать эту справку и закончить" },
+    OptionHelp { "-h, --help", "напечатать справку о параметрах и закончить" },
     OptionHelp { "--version", "напечатать название и версию программы и закончить" },
 };
 
