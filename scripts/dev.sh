@@ -4,6 +4,7 @@
 #
 #   scripts/dev.sh run     build and start the program
 #   scripts/dev.sh test    build and run every test: a normal build, then an ASan+UBSan build
+#   scripts/dev.sh package build the Debian package build/package/zelks_<version>_<arch>.deb
 #
 # With CI=true compiler warnings are errors.
 set -euo pipefail
@@ -12,9 +13,11 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-svg-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
     xvfb xauth x11-utils xdotool imagemagick
+    dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian
 )
 
 install_missing_packages() {
@@ -55,8 +58,14 @@ test)
     build asan
     ctest --preset asan
     ;;
+package)
+    install_missing_packages
+    cmake --preset package -DZELKS_WERROR="$werror" >/dev/null
+    cmake --build --preset package
+    cpack --preset package
+    ;;
 *)
-    echo "usage: scripts/dev.sh run|test" >&2
+    echo "usage: scripts/dev.sh run|test|package" >&2
     exit 2
     ;;
 esac

@@ -1,22 +1,27 @@
 // The program Зелки: builds the main window from its stored layout and runs the event loop until
-// the window is closed. Reads no arguments and no file, writes nothing, ends with exit code 0.
+// the window is closed. Reads no file and writes nothing; ends with exit code 0. From a terminal
+// it answers --help and --version without a display; Qt takes its own options, and every other
+// argument is ignored.
+#include "commandline.h"
 #include "ui/displaycheck.h"
 #include "ui/fontsubstitutions.h"
 #include "ui/guardedapplication.h"
 #include "zelk.h"
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
-    if (!ui::displayAvailable()) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (const std::optional<int> answered = cli::answerFromTerminal(args))
+        return *answered;
+    if (!ui::displayAvailable() && !cli::namesDisplay(args)) {
         std::fputs(ui::noDisplayMessage(), stderr);
         return 1;
     }
-    // Qt is given the program's name only, so that no command-line argument reaches it.
-    int argc = 1;
-    char* args[] = { argv[0], nullptr };
-    ui::GuardedApplication application(argc, args);
+    ui::GuardedApplication application(argc, argv);
     ui::pinFontSubstitutions();
     TForm1 form;
     form.show();

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace render {
 
@@ -14,8 +15,16 @@ namespace {
 
 enum class Kind { Number, Side, Phase, Colour, Output, Ops, Help };
 
+// The groups of the help and the manual page, in their order.
+enum class Group { Picture, Colours, Output, Other };
+
 struct Option {
     std::string_view name;
+    std::string_view alias; // a second name ("-o" for "--output"), or empty
+    std::string_view value; // what follows the option ("N"), empty when nothing does
+    Group group;
+    // What the option sets; a line break marks where the help breaks the line.
+    std::string_view meaning;
     Kind kind;
     std::int32_t plot::PlotParams::*number = nullptr;
     plot::Rgb plot::PlotParams::*colour = nullptr;
@@ -24,35 +33,83 @@ struct Option {
 
 using P = plot::PlotParams;
 
+// Every option, in the order the help and the manual page list them.
 constexpr std::array options {
-    Option { "--periods1", Kind::Number, &P::NumP1 },
-    Option { "--amplitude1", Kind::Number, &P::Amplitud1 },
-    Option { "--periods2", Kind::Number, &P::NumP2 },
-    Option { "--amplitude2", Kind::Number, &P::Amplitud2 },
-    Option { "--scale", Kind::Number, &P::period1 },
-    Option { "--detail", Kind::Number, &P::Detail1 },
-    Option { "--phase", Kind::Phase },
-    Option { "--width", Kind::Side, nullptr, nullptr, &RenderJob::width },
-    Option { "--height", Kind::Side, nullptr, nullptr, &RenderJob::height },
-    Option { "--background", Kind::Colour, nullptr, &P::Color1 },
-    Option { "--axes", Kind::Colour, nullptr, &P::Color2 },
-    Option { "--color1", Kind::Colour, nullptr, &P::Color3 },
-    Option { "--color2", Kind::Colour, nullptr, &P::Color4 },
-    Option { "--color3", Kind::Colour, nullptr, &P::Color5 },
-    Option { "-o", Kind::Output },
-    Option { "--output", Kind::Output },
-    Option { "--ops", Kind::Ops },
-    Option { "--help", Kind::Help },
-    Option { "-h", Kind::Help },
+    Option { "--periods1", {}, "N", Group::Picture, "число периодов верхнего графика", Kind::Number,
+        &P::NumP1 },
+    Option { "--amplitude1", {}, "N", Group::Picture, "амплитуда верхнего графика, пиксели",
+        Kind::Number, &P::Amplitud1 },
+    Option { "--periods2", {}, "N", Group::Picture, "число периодов среднего графика", Kind::Number,
+        &P::NumP2 },
+    Option { "--amplitude2", {}, "N", Group::Picture, "амплитуда среднего графика, пиксели",
+        Kind::Number, &P::Amplitud2 },
+    Option { "--phase", {}, "P", Group::Picture,
+        "начальная фаза среднего графика: 0, 90, 180, 270 или none,\n"
+        "когда не выбрано ни одно значение",
+        Kind::Phase },
+    Option { "--scale", {}, "N", Group::Picture, "масштаб, пикселей на радиан", Kind::Number,
+        &P::period1 },
+    Option { "--detail", {}, "N", Group::Picture, "деталировка, отсчётов на радиан", Kind::Number,
+        &P::Detail1 },
+    Option { "--width", {}, "N", Group::Picture, "ширина области графика, от 1 до 16384",
+        Kind::Side, nullptr, nullptr, &RenderJob::width },
+    Option { "--height", {}, "N", Group::Picture, "высота области графика, от 1 до 16384",
+        Kind::Side, nullptr, nullptr, &RenderJob::height },
+    Option { "--background", {}, "C", Group::Colours, "фон", Kind::Colour, nullptr, &P::Color1 },
+    Option { "--axes", {}, "C", Group::Colours, "оси, базовые линии и отметки периодов",
+        Kind::Colour, nullptr, &P::Color2 },
+    Option {
+        "--color1", {}, "C", Group::Colours, "верхний график", Kind::Colour, nullptr, &P::Color3 },
+    Option {
+        "--color2", {}, "C", Group::Colours, "средний график", Kind::Colour, nullptr, &P::Color4 },
+    Option { "--color3", {}, "C", Group::Colours, "нижний график, сумма двух других", Kind::Colour,
+        nullptr, &P::Color5 },
+    Option { "--output", "-o", "ФАЙЛ", Group::Output,
+        "записать ФАЙЛ: картинку PNG с пикселями окна, если имя\n"
+        "кончается на .png, или рисунок SVG из тех же линий для .svg",
+        Kind::Output },
+    Option { "--ops", {}, {}, Group::Output,
+        "напечатать операции рисования, по одной в строке\n"
+        "(brush #000000, fill 0 0 361 361, pen-color #808080,\n"
+        "pen-width 2, move 15 341, line 356 341)",
+        Kind::Ops },
+    Option { "--help", "-h", {}, Group::Other, "напечатать эту справку и закончить", Kind::Help },
 };
+
+struct GroupText {
+    Group group;
+    std::string_view title; // empty for none
+    std::size_t column; // where the help starts the meanings
+};
+
+constexpr std::array groupTexts {
+    GroupText { Group::Picture, "Параметры графиков", 18 },
+    GroupText { Group::Colours,
+        "Цвета, каждый #RRGGBB (# можно опустить; в оболочке его нужно взять в кавычки)", 18 },
+    GroupText { Group::Output, "Вывод, ровно одно из", 21 },
+    GroupText { Group::Other, {}, 21 },
+};
+
+constexpr std::string_view synopsisText
+    = "zelks-render [ПАРАМЕТР]... (-o ФАЙЛ.png | -o ФАЙЛ.svg | --ops)";
+constexpr std::string_view purposeText = "Рисует картинку программы \"Зелки\" без окна.";
+constexpr std::string_view numbersText
+    = "Число N: необязательный знак + или -, затем десятичные цифры. Любое значение из\n"
+      "32-битного диапазона рисуется как есть, как если бы его набрали в поле программы,\n"
+      "даже за пределами диапазона самого поля. Параметр можно записать и как\n"
+      "--имя=ЗНАЧЕНИЕ; если он указан дважды, действует последний.";
+constexpr std::string_view exitText
+    = "Код возврата: 0, когда картинка записана; 2 при любой ошибке, о которой\n"
+      "сообщает одна строка в стандартном потоке ошибок, и тогда файл не пишется.";
 
 // The phase entries in list order; "none" stands for no entry selected.
 constexpr std::array<std::string_view, 4> phaseEntries { "0", "90", "180", "270" };
 
 const Option* findOption(std::string_view name)
 {
-    const auto found = std::find_if(options.begin(), options.end(),
-        [name](const Option& option) { return option.name == name; });
+    const auto found = std::find_if(options.begin(), options.end(), [name](const Option& option) {
+        return option.name == name || (!option.alias.empty() && option.alias == name);
+    });
     return found == options.end() ? nullptr : &*found;
 }
 
@@ -144,21 +201,23 @@ std::optional<std::string> readOutput(std::string_view name, std::string_view va
     return std::nullopt;
 }
 
-std::optional<std::string> apply(const Option& option, std::string_view value, RenderJob& job)
+// name is the option as typed, which the messages repeat.
+std::optional<std::string> apply(
+    const Option& option, std::string_view name, std::string_view value, RenderJob& job)
 {
     constexpr std::int64_t int32Min = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
     switch (option.kind) {
     case Kind::Number:
-        return readNumber(option.name, value, int32Min, int32Max, job.params.*option.number);
+        return readNumber(name, value, int32Min, int32Max, job.params.*option.number);
     case Kind::Side:
-        return readNumber(option.name, value, 1, maxSide, job.*option.side);
+        return readNumber(name, value, 1, maxSide, job.*option.side);
     case Kind::Phase:
-        return readPhase(option.name, value, job.params.Phase1);
+        return readPhase(name, value, job.params.Phase1);
     case Kind::Colour:
-        return readColour(option.name, value, job.params.*option.colour);
+        return readColour(name, value, job.params.*option.colour);
     case Kind::Output:
-        return readOutput(option.name, value, job);
+        return readOutput(name, value, job);
     case Kind::Ops:
     case Kind::Help:
         break;
@@ -166,22 +225,53 @@ std::optional<std::string> apply(const Option& option, std::string_view value, R
     return std::nullopt;
 }
 
-std::string optionLine(
-    std::string_view option, std::string_view meaning, const std::string& initial)
+// The start-up value the help names, empty for an option without one.
+std::string initialValue(const Option& option)
 {
-    std::string line = "  " + std::string(option);
-    line.resize(18, ' ');
-    return line + std::string(meaning) + " (по умолчанию " + initial + ")\n";
+    const plot::PlotParams defaults;
+    switch (option.kind) {
+    case Kind::Number:
+        return std::to_string(defaults.*option.number);
+    case Kind::Side:
+        return std::to_string(RenderJob {}.*option.side);
+    case Kind::Phase:
+        return std::string(phaseEntries[static_cast<std::size_t>(defaults.Phase1)]);
+    case Kind::Colour:
+        return plot::toHex(defaults.*option.colour);
+    case Kind::Output:
+    case Kind::Ops:
+    case Kind::Help:
+        break;
+    }
+    return {};
 }
 
-std::string defaultsLine(std::string_view option, std::string_view meaning, std::int32_t value)
+std::string synopsisOf(const Option& option)
 {
-    return optionLine(option, meaning, std::to_string(value));
+    std::string text = option.alias.empty() ? "" : std::string(option.alias) + ", ";
+    text += option.name;
+    if (!option.value.empty())
+        text += " " + std::string(option.value);
+    return text;
 }
 
-std::string colourLine(std::string_view option, std::string_view meaning, plot::Rgb value)
+std::vector<std::string_view> linesOf(std::string_view text)
 {
-    return optionLine(option, meaning, plot::toHex(value));
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
+// Columns on a terminal: the letters of Russian words take two bytes in UTF-8.
+std::size_t displayWidth(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
@@ -222,7 +312,7 @@ ParseResult parseArguments(std::span<const std::string_view> args)
             value = args[++k];
         else
             return UsageError { std::string(name) + " требует значения" };
-        if (std::optional<std::string> error = apply(*option, value, job))
+        if (std::optional<std::string> error = apply(*option, name, value, job))
             return UsageError { *error };
         toFile = toFile || option->kind == Kind::Output;
     }
@@ -236,49 +326,49 @@ ParseResult parseArguments(std::span<const std::string_view> args)
     return job;
 }
 
+std::vector<HelpGroup> helpGroups()
+{
+    std::vector<HelpGroup> groups;
+    for (const GroupText& groupText : groupTexts) {
+        HelpGroup group { std::string(groupText.title), {} };
+        for (const Option& option : options)
+            if (option.group == groupText.group) {
+                std::string meaning(option.meaning);
+                if (const std::string initial = initialValue(option); !initial.empty())
+                    meaning += " (по умолчанию " + initial + ")";
+                group.options.push_back({ synopsisOf(option), std::move(meaning) });
+            }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+HelpTexts helpTexts()
+{
+    return { synopsisText, purposeText, numbersText, exitText };
+}
+
 std::string usageText()
 {
-    const plot::PlotParams defaults;
-    std::string text = "Запуск: zelks-render [ПАРАМЕТР]... (-o ФАЙЛ.png | -o ФАЙЛ.svg | --ops)\n"
-                       "Рисует картинку программы \"Зелки\" без окна.\n"
-                       "\n"
-                       "Параметры графиков:\n";
-    text += defaultsLine("--periods1 N", "число периодов верхнего графика", defaults.NumP1);
-    text += defaultsLine(
-        "--amplitude1 N", "амплитуда верхнего графика, пиксели", defaults.Amplitud1);
-    text += defaultsLine("--periods2 N", "число периодов среднего графика", defaults.NumP2);
-    text += defaultsLine(
-        "--amplitude2 N", "амплитуда среднего графика, пиксели", defaults.Amplitud2);
-    text += "  --phase P       начальная фаза среднего графика: 0, 90, 180, 270 или none,\n"
-            "                  когда не выбрано ни одно значение (по умолчанию "
-        + std::string(phaseEntries[static_cast<std::size_t>(defaults.Phase1)]) + ")\n";
-    text += defaultsLine("--scale N", "масштаб, пикселей на радиан", defaults.period1);
-    text += defaultsLine("--detail N", "деталировка, отсчётов на радиан", defaults.Detail1);
-    text += defaultsLine("--width N", "ширина области графика, от 1 до 16384", defaultSide);
-    text += defaultsLine("--height N", "высота области графика, от 1 до 16384", defaultSide);
-    text += "\nЦвета, каждый #RRGGBB (# можно опустить; в оболочке его нужно взять в кавычки):\n";
-    text += colourLine("--background C", "фон", defaults.Color1);
-    text += colourLine("--axes C", "оси, базовые линии и отметки периодов", defaults.Color2);
-    text += colourLine("--color1 C", "верхний график", defaults.Color3);
-    text += colourLine("--color2 C", "средний график", defaults.Color4);
-    text += colourLine("--color3 C", "нижний график, сумма двух других", defaults.Color5);
-    text += "\n"
-            "Вывод, ровно одно из:\n"
-            "  -o, --output ФАЙЛ  записать ФАЙЛ: картинку PNG с пикселями окна, если имя\n"
-            "                     кончается на .png, или рисунок SVG из тех же линий для .svg\n"
-            "  --ops              напечатать операции рисования, по одной в строке\n"
-            "                     (brush #000000, fill 0 0 361 361, pen-color #808080,\n"
-            "                     pen-width 2, move 15 341, line 356 341)\n"
-            "\n"
-            "  -h, --help         напечатать эту справку и закончить\n"
-            "\n"
-            "Число N: необязательный знак + или -, затем десятичные цифры. Любое значение из\n"
-            "32-битного диапазона рисуется как есть, как если бы его набрали в поле программы,\n"
-            "даже за пределами диапазона самого поля. Параметр можно записать и как\n"
-            "--имя=ЗНАЧЕНИЕ; если он указан дважды, действует последний.\n"
-            "\n"
-            "Код возврата: 0, когда картинка записана; 2 при любой ошибке, о которой\n"
-            "сообщает одна строка в стандартном потоке ошибок, и тогда файл не пишется.\n";
+    const std::vector<HelpGroup> groups = helpGroups();
+    std::string text
+        = "Запуск: " + std::string(synopsisText) + "\n" + std::string(purposeText) + "\n";
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        text += "\n";
+        if (!groups[g].title.empty())
+            text += groups[g].title + ":\n";
+        const std::size_t column = groupTexts[g].column;
+        for (const OptionHelp& option : groups[g].options) {
+            std::string line = "  " + option.synopsis;
+            for (std::string_view part : linesOf(option.meaning)) {
+                line.append(column > displayWidth(line) ? column - displayWidth(line) : 1, ' ');
+                text += line + std::string(part) + "\n";
+                line.clear();
+            }
+        }
+    }
+    for (std::string_view note : { numbersText, exitText })
+        text += "\n" + std::string(note) + "\n";
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace render {
 
@@ -39,6 +40,32 @@ using ParseResult = std::variant<RenderJob, ShowHelp, UsageError>;
 // args are the command-line arguments after the program's name.
 ParseResult parseArguments(std::span<const std::string_view> args);
 
+// The options as the help and the manual page present them, one group after another.
+struct OptionHelp {
+    std::string synopsis; // "-o, --output ФАЙЛ"
+    // What it sets and its start-up value, if it has one; a line break marks where the help
+    // breaks the line.
+    std::string meaning;
+};
+
+struct HelpGroup {
+    std::string title; // empty for the last group, which has none
+    std::vector<OptionHelp> options;
+};
+
+std::vector<HelpGroup> helpGroups();
+
+// The prose around the options; line breaks as in the help.
+struct HelpTexts {
+    std::string_view synopsis; // the command line, without "Запуск: "
+    std::string_view purpose;
+    std::string_view numbers; // how numbers are written, repeated options
+    std::string_view exitStatus;
+};
+
+HelpTexts helpTexts();
+
+// The text --help prints.
 std::string usageText();
 
 } // namespace render

@@ -58,71 +58,45 @@ void replay(const std::vector<Operation>& operations, Canvas& canvas)
         std::visit(issue, operation);
 }
 
-void RecordingCanvas::setBrushColor(Rgb color)
+void OperationCanvas::setBrushColor(Rgb color)
 {
-    operations_.emplace_back(op::BrushColor { color });
+    take(op::BrushColor { color });
 }
 
-void RecordingCanvas::fillRect(
+void OperationCanvas::fillRect(
     std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
-    operations_.emplace_back(op::FillRect { left, top, right, bottom });
+    take(op::FillRect { left, top, right, bottom });
 }
 
-void RecordingCanvas::setPenColor(Rgb color)
+void OperationCanvas::setPenColor(Rgb color)
 {
-    operations_.emplace_back(op::PenColor { color });
+    take(op::PenColor { color });
 }
 
-void RecordingCanvas::setPenWidth(std::int32_t width)
+void OperationCanvas::setPenWidth(std::int32_t width)
 {
-    operations_.emplace_back(op::PenWidth { width });
+    take(op::PenWidth { width });
 }
 
-void RecordingCanvas::moveTo(std::int32_t x, std::int32_t y)
+void OperationCanvas::moveTo(std::int32_t x, std::int32_t y)
 {
-    operations_.emplace_back(op::MoveTo { x, y });
+    take(op::MoveTo { x, y });
 }
 
-void RecordingCanvas::lineTo(std::int32_t x, std::int32_t y)
+void OperationCanvas::lineTo(std::int32_t x, std::int32_t y)
 {
-    operations_.emplace_back(op::LineTo { x, y });
+    take(op::LineTo { x, y });
 }
 
-void TextCanvas::write(const Operation& operation)
+void RecordingCanvas::take(const Operation& operation)
+{
+    operations_.push_back(operation);
+}
+
+void TextCanvas::take(const Operation& operation)
 {
     out_ << toText(operation) << '\n';
-}
-
-void TextCanvas::setBrushColor(Rgb color)
-{
-    write(op::BrushColor { color });
-}
-
-void TextCanvas::fillRect(
-    std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
-{
-    write(op::FillRect { left, top, right, bottom });
-}
-
-void TextCanvas::setPenColor(Rgb color)
-{
-    write(op::PenColor { color });
-}
-
-void TextCanvas::setPenWidth(std::int32_t width)
-{
-    write(op::PenWidth { width });
-}
-
-void TextCanvas::moveTo(std::int32_t x, std::int32_t y)
-{
-    write(op::MoveTo { x, y });
-}
-
-void TextCanvas::lineTo(std::int32_t x, std::int32_t y)
-{
-    write(op::LineTo { x, y });
 }
 
 } // namespace plot

@@ -55,40 +55,42 @@ std::ostream& operator<<(std::ostream& out, const Operation& operation);
 // Issues recorded operations again, in order, on another canvas.
 void replay(const std::vector<Operation>& operations, Canvas& canvas);
 
-class RecordingCanvas final : public Canvas {
+// A canvas that turns each call into its Operation and hands it to take(): the one place where
+// the six calls meet their six operations.
+class OperationCanvas : public Canvas {
 public:
-    void setBrushColor(Rgb color) override;
+    void setBrushColor(Rgb color) final;
     void fillRect(
-        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
-    void setPenColor(Rgb color) override;
-    void setPenWidth(std::int32_t width) override;
-    void moveTo(std::int32_t x, std::int32_t y) override;
-    void lineTo(std::int32_t x, std::int32_t y) override;
+        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) final;
+    void setPenColor(Rgb color) final;
+    void setPenWidth(std::int32_t width) final;
+    void moveTo(std::int32_t x, std::int32_t y) final;
+    void lineTo(std::int32_t x, std::int32_t y) final;
 
+protected:
+    virtual void take(const Operation& operation) = 0;
+};
+
+class RecordingCanvas final : public OperationCanvas {
+public:
     const std::vector<Operation>& operations() const { return operations_; }
 
 private:
+    void take(const Operation& operation) override;
+
     std::vector<Operation> operations_;
 };
 
 // Writes each operation as one line of text as it arrives, keeping nothing.
-class TextCanvas final : public Canvas {
+class TextCanvas final : public OperationCanvas {
 public:
     explicit TextCanvas(std::ostream& out)
         : out_(out)
     {
     }
 
-    void setBrushColor(Rgb color) override;
-    void fillRect(
-        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
-    void setPenColor(Rgb color) override;
-    void setPenWidth(std::int32_t width) override;
-    void moveTo(std::int32_t x, std::int32_t y) override;
-    void lineTo(std::int32_t x, std::int32_t y) override;
-
 private:
-    void write(const Operation& operation);
+    void take(const Operation& operation) override;
 
     std::ostream& out_;
 };

@@ -1,32 +1,54 @@
 // Draws the program's icon, a small picture of the three curves made by the program's own
-// renderer, as the two images src/resources/zelks-32.png and zelks-16.png. Run by hand after a
-// change of the picture: zelks-icons <directory>.
+// renderer, at every size the build needs: zelks-<size>.png for 16, 32, 48, 64, 128 and 256
+// pixels and zelks.svg, the 64-pixel picture as lines. Run by the build:
+// zelks-icons <directory>.
+#include "plot/canvas.h"
 #include "plot/params.h"
 #include "plot/renderer.h"
+#include "svgcanvas.h"
 #include "ui/rastercanvas.h"
 
+#include <QFile>
 #include <QImage>
 #include <cstdio>
 
 namespace {
 
-struct IconPicture {
-    int size;
-    plot::PlotParams params;
+// The renderer draws the vertical axis at x = 20 (pen width 2: columns 19 and 20) and the
+// horizontal one 20 pixels above the bottom. The icon is the square whose first column and last
+// row hold those axes, so the picture is drawn on an area that much larger and moved left by 19.
+constexpr int axisInset = 20;
+constexpr int shiftLeft = axisInset - 1;
+
+// Passes every operation on, moved left by shiftLeft. The icon pictures use small coordinates
+// only, so the shift cannot overflow.
+class ShiftedCanvas final : public plot::Canvas {
+public:
+    explicit ShiftedCanvas(plot::Canvas& target)
+        : m_target(target)
+    {
+    }
+
+    void setBrushColor(plot::Rgb color) override { m_target.setBrushColor(color); }
+    void fillRect(
+        std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override
+    {
+        m_target.fillRect(left - shiftLeft, top, right - shiftLeft, bottom);
+    }
+    void setPenColor(plot::Rgb color) override { m_target.setPenColor(color); }
+    void setPenWidth(std::int32_t width) override { m_target.setPenWidth(width); }
+    void moveTo(std::int32_t x, std::int32_t y) override { m_target.moveTo(x - shiftLeft, y); }
+    void lineTo(std::int32_t x, std::int32_t y) override { m_target.lineTo(x - shiftLeft, y); }
+
+private:
+    plot::Canvas& m_target;
 };
 
-// The renderer draws the vertical axis at x = 20 and the horizontal one 20 pixels above the
-// bottom; the picture is drawn on a larger image and the icon cut from it so that both axes lie
-// on its edges: the vertical one in its first column, the horizontal one in its last row.
-QImage drawIcon(const IconPicture& icon)
-{
-    constexpr int axisInset = 20;
-    const int left = axisInset - 1;
-    QImage image(left + icon.size + 5, icon.size + axisInset, QImage::Format_RGB32);
-    ui::RasterCanvas canvas(image);
-    plot::render(icon.params, image.width(), image.height(), canvas);
-    return image.copy(left, 0, icon.size, icon.size).convertToFormat(QImage::Format_Indexed8);
-}
+struct IconPicture {
+    int size; // of the drawn picture
+    plot::PlotParams params;
+    int enlargements[3]; // the sizes made from it by repeating pixels, 0 for none
+};
 
 plot::PlotParams iconParams(int unit, int amplitude1, int amplitude2, int scale)
 {
@@ -41,6 +63,53 @@ plot::PlotParams iconParams(int unit, int amplitude1, int amplitude2, int scale)
     return p;
 }
 
+// One period of the upper curve spans the width; the sum's lowest point stays inside.
+const IconPicture pictures[] = {
+    { 16, iconParams(1, 2, 2, 3), {} },
+    { 32, iconParams(3, 3, 3, 5), {} },
+    { 48, iconParams(4, 4, 4, 7), {} },
+    { 64, iconParams(5, 5, 5, 10), { 128, 256 } },
+};
+constexpr int svgPicture = 64;
+
+void draw(const IconPicture& picture, plot::Canvas& canvas)
+{
+    ShiftedCanvas shifted(canvas);
+    plot::render(picture.params, shiftLeft + picture.size + 5, picture.size + axisInset, shifted);
+}
+
+QImage drawImage(const IconPicture& picture)
+{
+    QImage image(picture.size, picture.size, QImage::Format_RGB32);
+    ui::RasterCanvas canvas(image);
+    draw(picture, canvas);
+    return image;
+}
+
+bool save(const QImage& image, const QString& directory)
+{
+    const QString file = QStringLiteral("%1/zelks-%2.png").arg(directory).arg(image.width());
+    if (image.convertToFormat(QImage::Format_Indexed8).save(file))
+        return true;
+    std::fprintf(stderr, "zelks-icons: cannot write %s\n", qPrintable(file));
+    return false;
+}
+
+bool saveSvg(const IconPicture& picture, const QString& directory)
+{
+    render::SvgCanvas canvas(picture.size, picture.size);
+    draw(picture, canvas);
+    const std::string document = canvas.document();
+    QFile file(directory + QStringLiteral("/zelks.svg"));
+    if (file.open(QIODevice::WriteOnly)
+        && file.write(document.data(), static_cast<qint64>(document.size()))
+            == static_cast<qint64>(document.size())
+        && file.flush())
+        return true;
+    std::fprintf(stderr, "zelks-icons: cannot write %s\n", qPrintable(file.fileName()));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,13 +119,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString directory = QString::fromLocal8Bit(argv[1]);
-    const IconPicture icons[] = { { 32, iconParams(3, 3, 3, 5) }, { 16, iconParams(1, 2, 2, 3) } };
-    for (const IconPicture& icon : icons) {
-        const QString file = QStringLiteral("%1/zelks-%2.png").arg(directory).arg(icon.size);
-        if (!drawIcon(icon).save(file)) {
-            std::fprintf(stderr, "zelks-icons: cannot write %s\n", qPrintable(file));
+    for (const IconPicture& picture : pictures) {
+        const QImage image = drawImage(picture);
+        if (!save(image, directory))
             return 1;
-        }
+        for (int size : picture.enlargements)
+            if (size != 0 && !save(image.scaled(size, size), directory))
+                return 1;
+        if (picture.size == svgPicture && !saveSvg(picture, directory))
+            return 1;
     }
     return 0;
 }

@@ -1,0 +1,106 @@
+#include "commandline.h"
+
+#include "version.h"
+
+#include <array>
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+constexpr std::array ownOptions {
+    OptionHelp { "-h, --help", "напечатать справку о параметрах и закончить" },
+    OptionHelp { "--version", "напечатать название и версию программы и закончить" },
+};
+
+constexpr std::array qtOwnOptions {
+    OptionHelp { "-platform ИМЯ", "платформа окна: xcb, wayland или offscreen" },
+    OptionHelp { "-display ДИСПЛЕЙ", "дисплей X11, на котором показать окно" },
+    OptionHelp { "-style СТИЛЬ", "стиль элементов управления, например Fusion" },
+    OptionHelp { "-stylesheet ФАЙЛ", "таблица стилей Qt для окна" },
+    OptionHelp { "-reverse", "расположить окно справа налево" },
+};
+
+void appendOptions(std::string& text, std::span<const OptionHelp> options)
+{
+    for (const OptionHelp& option : options) {
+        std::string line = "  " + std::string(option.synopsis);
+        // Cyrillic letters take two bytes; pad by characters, not bytes.
+        std::size_t width = 0;
+        for (char c : line)
+            width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        line.append(width < 22 ? 22 - width : 1, ' ');
+        text += line + std::string(option.meaning) + '\n';
+    }
+}
+
+} // namespace
+
+std::span<const OptionHelp> programOptions()
+{
+    return ownOptions;
+}
+
+std::span<const OptionHelp> qtOptions()
+{
+    return qtOwnOptions;
+}
+
+std::string versionText()
+{
+    return "Зелки " ZELKS_VERSION "\n";
+}
+
+std::string helpText()
+{
+    std::string text = "Запуск: zelks [ПАРАМЕТР]...\n"
+                       "Показывает в окне две синусоиды и их сумму. Числа периодов, амплитуды,\n"
+                       "фазу, масштаб, деталировку и цвета задают в самом окне.\n"
+                       "\n";
+    appendOptions(text, ownOptions);
+    text += "\nСтандартные параметры Qt тоже действуют, среди них:\n";
+    appendOptions(text, qtOwnOptions);
+    text += "\n"
+            "Прочие параметры программа не учитывает. Картинку без окна и без дисплея\n"
+            "рисует zelks-render (см. zelks-render --help).\n";
+    return text;
+}
+
+std::optional<Answer> requestedAnswer(std::span<const std::string_view> args)
+{
+    for (std::string_view arg : args) {
+        if (arg == "--help" || arg == "-h")
+            return Answer::Help;
+        if (arg == "--version")
+            return Answer::Version;
+    }
+    return std::nullopt;
+}
+
+bool namesDisplay(std::span<const std::string_view> args)
+{
+    for (std::size_t k = 0; k + 1 < args.size(); ++k) {
+        std::string_view arg = args[k];
+        if (arg.starts_with("--"))
+            arg.remove_prefix(1);
+        if (arg == "-platform" || arg == "-display")
+            return true;
+    }
+    return false;
+}
+
+std::optional<int> answerFromTerminal(std::span<const std::string_view> args)
+{
+    const std::optional<Answer> answer = requestedAnswer(args);
+    if (!answer)
+        return std::nullopt;
+    const std::string text = *answer == Answer::Help ? helpText() : versionText();
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fputs("zelks: не удаётся писать в стандартный вывод\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace cli

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Checks of what the package installs, run by CTest (see CMakeLists.txt here):
+#
+#   check.sh build    BUILD_DIR DEB_DIR       make the package with cpack
+#   check.sh contents DEB_DIR VERSION METAINFO_NAME   unpack it, look at its files and fields,
+#                                             run its zelks-render and zelks from there
+#   check.sh lintian  DEB_DIR                 lintian, failing on errors
+#   check.sh manpages RENDER MAN_DIR          the pages format without warnings, name
+#                                             themselves, and list every option of the help
+set -euo pipefail
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+the_package() {
+    local found=("$1"/zelks_*.deb)
+    [ ${#found[@]} -eq 1 ] && [ -f "${found[0]}" ] || fail "not exactly one zelks_*.deb in $1"
+    echo "${found[0]}"
+}
+
+case "$1" in
+build)
+    build_dir=$2 deb_dir=$3
+    rm -rf "$deb_dir"
+    cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$deb_dir"
+    the_package "$deb_dir" >/dev/null
+    ;;
+contents)
+    deb=$(the_package "$2") version=$3 metainfo=$4
+    root=$(mktemp -d)
+    trap 'rm -rf "$root"' EXIT
+    dpkg-deb -x "$deb" "$root"
+
+    field() { dpkg-deb -f "$deb" "$1"; }
+    [ "$(field Package)" = zelks ] || fail "Package: $(field Package)"
+    [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
+    [ "$(field Section)" = science ] || fail "Section: $(field Section)"
+    [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
+    depends=$(field Depends)
+    for needed in libc6 libqt6widgets6 qt6-qpa-plugins fonts-liberation2; do
+        [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+    done
+
+    expected=(
+        usr/bin/zelks usr/bin/zelks-render
+        usr/share/applications/zelks.desktop
+        "usr/share/metainfo/$metainfo"
+        usr/share/icons/hicolor/scalable/apps/zelks.svg
+        usr/share/man/man1/zelks.1.gz usr/share/man/man1/zelks-render.1.gz
+        usr/share/doc/zelks/copyright usr/share/doc/zelks/changelog.gz
+    )
+    for size in 16 32 48 64 128 256; do
+        expected+=("usr/share/icons/hicolor/${size}x$size/apps/zelks.png")
+    done
+    for file in "${expected[@]}"; do
+        [ -f "$root/$file" ] || fail "the package lacks /$file"
+    done
+    unexpected=$(cd "$root" && find . -type f | sed 's|^\./||' | sort |
+        comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
+    [ -z "$unexpected" ] || fail "the package holds more than it should: $unexpected"
+    for size in 16 32 48 64 128 256; do
+        file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/zelks.png" |
+            grep -q "^PNG image data, $size x $size," || fail "the ${size}x$size icon is not that size"
+    done
+    grep -q '<svg ' "$root/usr/share/icons/hicolor/scalable/apps/zelks.svg" || fail "zelks.svg is no SVG"
+
+    # The unpacked programs run from there, without a display.
+    unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+    "$root/usr/bin/zelks-render" -o "$root/plot.png"
+    file -b "$root/plot.png" | grep -q '^PNG image data, 361 x 361,' || fail "zelks-render drew no 361 x 361 PNG"
+    "$root/usr/bin/zelks-render" --width 200 --height 150 -o "$root/small.png"
+    file -b "$root/small.png" | grep -q '^PNG image data, 200 x 150,' || fail "--width/--height not followed"
+    "$root/usr/bin/zelks-render" --ops >"$root/ops.txt"
+    head -2 "$root/ops.txt" | diff - <(printf 'brush #000000\nfill 0 0 361 361\n') ||
+        fail "zelks-render --ops does not start with the background"
+    [ "$("$root/usr/bin/zelks" --version)" = "Зелки $version" ] || fail "zelks --version"
+    "$root/usr/bin/zelks" --help | head -1 | grep -q '^Запуск: zelks' || fail "zelks --help"
+    ;;
+lintian)
+    deb=$(the_package "$2")
+    # Errors fail the test; warnings and notes are shown.
+    status=0
+    output=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || status=$?
+    grep -v 'root privileges' <<<"$output" || true
+    [ $status -eq 0 ] || fail "lintian reports errors"
+    ;;
+manpages)
+    render=$2 man_dir=$3
+    for page in zelks zelks-render; do
+        warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+            man --warnings -E UTF-8 -l -Tutf8 -Z "$man_dir/$page.1" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "$page.1: $warnings"
+        lexgrog "$man_dir/$page.1" | grep -q "\"$page - " || fail "$page.1 does not name $page"
+    done
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$man_dir/zelks-render.1" 2>/dev/null)
+    options=$("$render" --help | grep -oE -- '(^|[ ,])--?[a-z][a-z0-9]*' | sed 's/^[ ,]*//' | sort -u)
+    [ -n "$options" ] || fail "zelks-render --help names no option"
+    for option in $options; do
+        grep -qE -- "(^|[ ,])$option( |,|$)" <<<"$text" || fail "zelks-render.1 lacks $option"
+    done
+    ;;
+*)
+    fail "unknown check $1"
+    ;;
+esac

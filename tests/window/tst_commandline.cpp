@@ -1,0 +1,212 @@
+// The program from a terminal: --help and --version answer in Russian without a display and end
+// with 0; Qt's own options reach Qt, and -platform or -display stand in for a display in the
+// environment; every other argument is ignored and the window starts.
+#include "commandline.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+Run runZelks(const QStringList& arguments, const QProcessEnvironment& environment,
+    const QString& outputFile = {})
+{
+    QProcess zelks;
+    zelks.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty())
+        zelks.setStandardOutputFile(outputFile);
+    zelks.start(QStringLiteral(ZELKS_EXECUTABLE), arguments);
+    Run run;
+    if (!zelks.waitForFinished(30000)) {
+        zelks.kill();
+        zelks.waitForFinished();
+        return run;
+    }
+    run.crashed = zelks.exitStatus() != QProcess::NormalExit;
+    run.exitCode = zelks.exitCode();
+    run.out = zelks.readAllStandardOutput();
+    run.err = zelks.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+class TstCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answers_data();
+    void answers();
+    void versionIsTheProjectVersion();
+    void helpFitsATerminalAndNamesTheOptions();
+    void helpNamesEveryOptionOfTheTables();
+    void answerThatCannotBeWritten();
+    void qtOptionsReachQt();
+    void namesDisplay_data();
+    void namesDisplay();
+    void startsTheWindow_data();
+    void startsTheWindow();
+};
+
+void TstCommandLine::answers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray help = QByteArray::fromStdString(cli::helpText());
+    const QByteArray version = QByteArray::fromStdString(cli::versionText());
+    QTest::newRow("--help") << QStringList { "--help" } << help;
+    QTest::newRow("-h") << QStringList { "-h" } << help;
+    QTest::newRow("--version") << QStringList { "--version" } << version;
+    QTest::newRow("--version after a Qt option and its value")
+        << QStringList { "-style", "Fusion", "--version" } << version;
+    QTest::newRow("--help after unknown arguments")
+        << QStringList { "--bogus", "extra", "--help" } << help;
+    QTest::newRow("the first of the two wins: version")
+        << QStringList { "--version", "--help" } << version;
+    QTest::newRow("the first of the two wins: help") << QStringList { "-h", "--version" } << help;
+}
+
+void TstCommandLine::answers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, expected);
+    const Run run = runZelks(arguments, withoutDisplay());
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, expected);
+}
+
+void TstCommandLine::versionIsTheProjectVersion()
+{
+    QCOMPARE(QString::fromStdString(cli::versionText()),
+        QStringLiteral("Зелки %1\n").arg(QStringLiteral(ZELKS_PROJECT_VERSION)));
+}
+
+void TstCommandLine::helpFitsATerminalAndNamesTheOptions()
+{
+    const QString help = QString::fromStdString(cli::helpText());
+    QVERIFY(help.startsWith(QStringLiteral("Запуск: zelks")));
+    QVERIFY(help.endsWith(u'\n'));
+    for (const QString& line : help.split(u'\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
+    for (const char* named : { "--help", "--version", "-platform", "-style", "zelks-render" })
+        QVERIFY2(help.contains(QLatin1String(named)), named);
+}
+
+void TstCommandLine::helpNamesEveryOptionOfTheTables()
+{
+    const QString help = QString::fromStdString(cli::helpText());
+    for (const auto& options : { cli::programOptions(), cli::qtOptions() }) {
+        QVERIFY(!options.empty());
+        for (const cli::OptionHelp& option : options) {
+            const QString line = QStringLiteral("  %1 ").arg(
+                QString::fromUtf8(option.synopsis.data(), qsizetype(option.synopsis.size())));
+            QVERIFY2(help.contains(line), qPrintable(line));
+            QVERIFY(help.contains(
+                QString::fromUtf8(option.meaning.data(), qsizetype(option.meaning.size()))));
+        }
+    }
+}
+
+void TstCommandLine::answerThatCannotBeWritten()
+{
+    const Run run = runZelks({ "--version" }, withoutDisplay(), QStringLiteral("/dev/full"));
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.startsWith("zelks: "));
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TstCommandLine::qtOptionsReachQt()
+{
+    // The option overrides the offscreen platform of the environment; Qt stops on a platform it
+    // does not have, and says its name.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    const Run run = runZelks({ "--bogus", "-platform", "nosuchplatform" }, environment);
+    QVERIFY(run.crashed || run.exitCode != 0);
+    QVERIFY2(run.err.contains("nosuchplatform"), run.err.constData());
+    QVERIFY(run.out.isEmpty());
+}
+
+void TstCommandLine::namesDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("names");
+    QTest::newRow("no arguments") << QStringList {} << false;
+    QTest::newRow("-platform offscreen") << QStringList { "-platform", "offscreen" } << true;
+    QTest::newRow("--platform xcb") << QStringList { "--platform", "xcb" } << true;
+    QTest::newRow("-display after others") << QStringList { "--bogus", "-display", ":1" } << true;
+    QTest::newRow("-platform without its value") << QStringList { "-platform" } << false;
+    QTest::newRow("-display without its value") << QStringList { "-style", "-display" } << false;
+    QTest::newRow("another Qt option") << QStringList { "-style", "Fusion" } << false;
+    QTest::newRow("a longer name") << QStringList { "-displays", ":1" } << false;
+    QTest::newRow("three dashes") << QStringList { "---platform", "xcb" } << false;
+}
+
+void TstCommandLine::namesDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, names);
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(argument.toStdString());
+    const std::vector<std::string_view> args(bytes.begin(), bytes.end());
+    QCOMPARE(cli::namesDisplay(args), names);
+}
+
+void TstCommandLine::startsTheWindow_data()
+{
+    QTest::addColumn<bool>("displayInEnvironment");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown arguments are ignored")
+        << true << QStringList { "--bogus", "extra", "-x", "--", "-" };
+    QTest::newRow("-platform instead of the environment")
+        << false << QStringList { "-platform", "offscreen", "--bogus" };
+}
+
+void TstCommandLine::startsTheWindow()
+{
+    QFETCH(bool, displayInEnvironment);
+    QFETCH(QStringList, arguments);
+    QProcess zelks;
+    QProcessEnvironment environment = withoutDisplay();
+    if (displayInEnvironment)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    zelks.setProcessEnvironment(environment);
+    zelks.start(QStringLiteral(ZELKS_EXECUTABLE), arguments);
+    QVERIFY(zelks.waitForStarted());
+    // A program that refused its arguments or found no display would end at once; this one
+    // shows its window and runs until it is closed.
+    QVERIFY2(!zelks.waitForFinished(3000), zelks.readAllStandardError().constData());
+    zelks.terminate();
+    if (!zelks.waitForFinished(10000)) {
+        zelks.kill();
+        zelks.waitForFinished();
+    }
+    QCOMPARE(zelks.readAllStandardOutput(), QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TstCommandLine)
+#include "tst_commandline.moc"
