@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
 
 namespace windowtest {
 
@@ -143,15 +142,15 @@ void focusByClick(QWidget* control)
         QTest::mouseClick(fieldOf(control), Qt::LeftButton);
 }
 
-// As the window system delivers it: a spontaneous event, which may move the focus and goes on
-// to the parents when the widget under the pointer ignores it.
-void turnWheel(QWidget* widget, int angle)
+// Delivered to the control itself, as Qt passes it on from the field inside, which ignores the
+// wheel. Whether a turn of the wheel moves the focus Qt decides from the focus policies before
+// delivering, for events from the window system only; the end-to-end test turns a real wheel.
+void turnWheel(QWidget* control, int angle)
 {
-    const QPointF local = QRectF(widget->rect()).center();
-    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angle), Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::sendEvent(widget, &event);
+    const QPointF centre = QRectF(control->rect()).center();
+    QWheelEvent event(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, angle),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &event);
 }
 
 } // namespace

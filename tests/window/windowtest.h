@@ -58,7 +58,8 @@ Action leave();
 Action hide(const char* control);
 // The window resized to an outer width, and the plot area repainted by the platform.
 Action resizeTo(int outerWidth);
-// One notch of the mouse wheel over the control (positive: away from the user).
+// One notch of the mouse wheel over the control (positive: away from the user), as Qt hands it
+// to the control.
 Action wheel(const char* control, int angle);
 
 void perform(TForm1* form, const Action& action);
