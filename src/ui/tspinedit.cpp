@@ -201,6 +201,12 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
             && reason != Qt::MenuBarFocusReason)
             clampOnFocusLoss();
+    } else if (event->type() == QEvent::Hide && !event->spontaneous() && m_edit->hasFocus()
+        && window()->isVisible()) {
+        // Hidden with its group box while the window stays: the focus leaves the box, though Qt
+        // moves it, and announces the loss, only when another control can take it. A window
+        // being hidden is no move of the focus; its deactivation may reach Qt only afterwards.
+        clampOnFocusLoss();
     }
     return QWidget::eventFilter(watched, event);
 }

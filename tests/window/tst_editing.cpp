@@ -241,6 +241,11 @@ void TstEditing::editing_data()
         << Actions {} << Actions { type("Detail1", "0"), hide("GrBox3") }
         << QStringList { "Detail1=0", "Detail1=1" } << "Detail1=2"
         << "Detail1=1";
+    QTest::newRow("Detail1 0 typed, 1 when its group box is hidden last of the three")
+        << Actions {}
+        << Actions { type("Detail1", "0"), hide("GrBox1"), hide("GrBox2"), hide("GrBox3") }
+        << QStringList { "Detail1=0", "Detail1=1" } << "Detail1=2"
+        << "Detail1=1";
     QTest::newRow("Detail1 up arrow at 100 fires nothing, draws nothing")
         << Actions { type("Detail1", "100") } << Actions { clickArrow("Detail1", "up") }
         << QStringList {} << ""
