@@ -43,7 +43,6 @@ PhaseComboBox::PhaseComboBox(QWidget* parent)
 void PhaseComboBox::setItemIndex(int index)
 {
     m_itemIndex = index >= 0 && index < count() ? index : -1;
-    const QScopedValueRollback showing(m_showing, true);
     setCurrentIndex(m_itemIndex);
 }
 
