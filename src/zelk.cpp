@@ -1,5 +1,6 @@
 #include "zelk.h"
 
+#include "plot/fitwidth.h"
 #include "plot/params.h"
 #include "plot/renderer.h"
 #include "ui/authorsite.h"
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QUrl>
+#include <optional>
 
 TForm1* Form1 = nullptr;
 
@@ -116,11 +118,22 @@ void TForm1::N3Click(QObject*)
     close();
 }
 
-// The handlers below redraw the plot; the rules they apply before that come with the editing of
-// the parameters.
+// The change handlers of the inputs. period1Change (period1, Amplitud1, Amplitud2) and
+// NumP1Change (NumP1, NumP2) first apply the fit-to-width rule to their own box, whichever of
+// their boxes changed: when 6 × period1 × NumP1 is wider than the plot area less 36, the box is
+// set to that width div (6 × the other box's value), which the setting brings into the box's
+// range. The setting changes the box's text, so its change event runs the same handler once more,
+// nested, which finds the rule met and draws; the outer run then draws again. A corrected change
+// is thus drawn twice, both times with the corrected value, any other change once, and a step at
+// a box's bound, which changes no text, not at all. Detail1Change and Phase1Change apply no rule
+// and only draw.
 
 void TForm1::period1Change(QObject* Sender)
 {
+    if (const std::optional<std::int32_t> fitting
+        = plot::fitToWidth(period1->Value(), NumP1->Value(), Ekran->width() - plot::fitMargin,
+            period1->MinValue(), period1->MaxValue()))
+        period1->setValue(*fitting);
     EkranPaint(Sender);
 }
 
@@ -131,6 +144,10 @@ void TForm1::Detail1Change(QObject* Sender)
 
 void TForm1::NumP1Change(QObject* Sender)
 {
+    if (const std::optional<std::int32_t> fitting
+        = plot::fitToWidth(NumP1->Value(), period1->Value(), Ekran->width() - plot::fitMargin,
+            NumP1->MinValue(), NumP1->MaxValue()))
+        NumP1->setValue(*fitting);
     EkranPaint(Sender);
 }
 

@@ -1,5 +1,8 @@
 // PhaseComboBox: the editable drop-down list of start phases. Besides Qt's current index it keeps
-// which entry is selected: an edit of the text that matches no entry leaves none selected.
+// which entry is selected, by the rules of the list the program was made for: choosing an entry
+// selects it; a typed character that begins an entry completes the text to it; any other edit of
+// the text leaves no entry selected. Qt's own completion and its matching of the text on Return
+// or on leaving the box are off, and the wheel changes the entry only when the box has the focus.
 #pragma once
 
 #include <QComboBox>
@@ -16,21 +19,27 @@ public:
 
     // The selected entry's index, or -1 when none is selected.
     int ItemIndex() const { return m_itemIndex; }
-    // Selects entry index (none for -1); its text becomes the text.
-    void setItemIndex(int index) { setCurrentIndex(index); }
+    // Selects entry index (none for -1); its text becomes the text. Announces nothing.
+    void setItemIndex(int index);
 
 signals:
-    // When the selected entry or the text changes.
+    // At most once per user action: when an entry is chosen, when a typed character changes the
+    // selected entry or goes into the text, on every Backspace, and on any other edit of the text.
     void Change(QObject* sender);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
-    void entryChosen(int index);
-    void textChanged(const QString& text);
-    void announceIfChanged();
+    void choose(int index);
+    void chooseStep(int key);
+    void typeCharacters(QKeyEvent* event);
+    void backspace(QKeyEvent* event);
+    void edited();
+    void showEntry(int index);
 
     int m_itemIndex = -1;
-    // What the last Change announced, so that one user action announces once even though Qt
-    // reports its text and index parts separately.
-    int m_announcedIndex = -1;
-    QString m_announcedText;
+    // Set while the box changes its own text, so that the change is not taken for a user's edit.
+    bool m_showing = false;
 };

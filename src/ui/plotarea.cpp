@@ -19,12 +19,13 @@ QImage& PlotArea::surface()
 
 void PlotArea::present()
 {
-    if (m_inPaint)
-        return;
-    // The picture is already drawn, so the repaint below only has to show it; without the flag it
-    // would announce Paint and the picture would be drawn a second time.
-    const QScopedValueRollback presenting(m_presenting, true);
-    repaint();
+    if (!m_inPaint) {
+        // The picture is already drawn, so the repaint below only has to show it; without the
+        // flag it would announce Paint and the picture would be drawn a second time.
+        const QScopedValueRollback presenting(m_presenting, true);
+        repaint();
+    }
+    emit presented();
 }
 
 void PlotArea::paintEvent(QPaintEvent*)

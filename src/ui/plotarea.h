@@ -25,6 +25,9 @@ public:
 signals:
     // The area needs painting: the receiver draws the picture on surface() and calls present().
     void Paint(QObject* sender);
+    // Once for every picture handed over by present(), when it is on the screen (inside the
+    // area's own paint, when that paint is about to show it).
+    void presented();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -72,14 +72,19 @@ private:
     int m_repeats = 0;
 };
 
+// With Alt or Meta held a key is a menu or system command, never a character: Qt's field would
+// type the letter of Alt+X, where the platform the program was made for types nothing.
+bool isCommandCharacter(const QKeyEvent& key)
+{
+    return (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !key.text().isEmpty();
+}
+
 bool isTypingSequence(const QKeyEvent& key)
 {
-    // With Ctrl, Alt or Meta held a key is a command (paste, cut, undo, a menu accelerator),
-    // not a typed character, and keys without text (caret movement, Delete on some platforms)
-    // type nothing: both go to the edit field unfiltered.
-    const Qt::KeyboardModifiers commandModifiers
-        = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    return !(key.modifiers() & commandModifiers) && !key.text().isEmpty();
+    // With Ctrl held a key is an editing shortcut (paste, cut, undo), and keys without text
+    // (caret movement, Delete on some platforms) type nothing: both go to the edit field
+    // unfiltered.
+    return !(key.modifiers() & Qt::ControlModifier) && !key.text().isEmpty();
 }
 
 } // namespace
@@ -182,6 +187,8 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
             step(key.key() == Qt::Key_Up ? +1 : -1);
             return true;
         }
+        if (isCommandCharacter(key))
+            return true;
         if (isTypingSequence(key) && !acceptsTyped(key.text())) {
             QApplication::beep();
             emit inputRejected();
@@ -194,6 +201,12 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
             && reason != Qt::MenuBarFocusReason)
             clampOnFocusLoss();
+    } else if (event->type() == QEvent::Hide && !event->spontaneous() && m_edit->hasFocus()
+        && window()->isVisible()) {
+        // Hidden with its group box while the window stays: the focus leaves the box, though Qt
+        // moves it, and announces the loss, only when another control can take it. A window
+        // being hidden is no move of the focus; its deactivation may reach Qt only afterwards.
+        clampOnFocusLoss();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 
@@ -34,6 +35,19 @@ QByteArray run(const QString& program, const QStringList& arguments,
     return process.readAllStandardOutput();
 }
 
+// How many pixels differ (screenshots carry a colour space that pictures written by the renderer
+// do not, so the images are compared by their pixels); -1 for images of different sizes.
+int differingPixels(const QImage& shown, const QImage& expected)
+{
+    if (shown.size() != expected.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != expected.pixel(x, y);
+    return differing;
+}
+
 struct WindowPlace {
     QPoint topLeft;
     QSize size;
@@ -52,6 +66,9 @@ private slots:
     void plotPixels_data();
     void plotPixels();
     void hintFollowsThePointer();
+    void upArrowAtTheLimitChangesNothing();
+    void typedAmplitudeWidensTheMiddleBand();
+    void wheelChangesThePhaseOnlyWithTheFocus();
     void swatchTakesTheDialogsColour();
     void aboutViewAndItsLink();
     void exitFromTheMenuEndsWithStatusZero();
@@ -64,6 +81,11 @@ private:
     void pointAt(QPoint client);
     void clickAt(QPoint client);
     QColor plotPixel(int x, int y);
+    QImage region(const QImage& shot, QRect client) const;
+    QImage plotArea(const QImage& shot) const;
+    QImage reference(const QStringList& options);
+    int plotDiffersFrom(const QImage& expected);
+    void type(const QString& keys);
     QColor pixelNow(QPoint client);
     void key(const char* name);
     bool waitForWindows(int count);
@@ -216,6 +238,46 @@ void ScreenTest::clickAt(QPoint client)
     run("xdotool", { "click", "1" }, environment_);
 }
 
+QImage ScreenTest::region(const QImage& shot, QRect client) const
+{
+    return shot.copy(client.translated(window_.topLeft + QPoint(0, menuHeight_)));
+}
+
+QImage ScreenTest::plotArea(const QImage& shot) const
+{
+    return region(shot, QRect(0, 0, plotSide, plotSide));
+}
+
+// The picture zelks-render draws with these options.
+QImage ScreenTest::reference(const QStringList& options)
+{
+    const QString path = dir_.filePath("reference.png");
+    int status = -1;
+    run(ZELKS_RENDER_EXECUTABLE, options + QStringList { "-o", path }, environment_, &status);
+    if (status != 0)
+        return {};
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Waits until the plot area shows expected, at most 10 s (longer under the sanitizers); gives
+// how many of its pixels still differ.
+int ScreenTest::plotDiffersFrom(const QImage& expected)
+{
+    int differing = -1;
+    for (int waited = 0; waited < 10000; waited += 200) {
+        differing = differingPixels(plotArea(screenshot()), expected);
+        if (differing == 0)
+            break;
+        QTest::qWait(200);
+    }
+    return differing;
+}
+
+void ScreenTest::type(const QString& keys)
+{
+    run("xdotool", { "key", "--delay", "50", keys }, environment_);
+}
+
 void ScreenTest::showsTheWindowAtItsPlace()
 {
     QCOMPARE(caption_, QStringLiteral("Зелки"));
@@ -281,6 +343,78 @@ void ScreenTest::hintFollowsThePointer()
     // The plot area has no hint.
     pointAt(QPoint(180, menuHeight_ + 180));
     QTRY_VERIFY_WITH_TIMEOUT(!statusBarHasText(), 10000);
+}
+
+// Places in the client area below the menu bar: the group boxes lie at x 365, GrBox2 at y 93.
+namespace {
+const QRect numP1Box(365 + 3, 19, 41, 22);
+const QPoint numP1UpArrow(365 + 3 + 33, 19 + 6);
+const QPoint amplitud2Field(365 + 3 + 12, 93 + 43 + 11);
+const QPoint phase1Field(365 + 5 + 15, 93 + 68 + 10);
+} // namespace
+
+void ScreenTest::upArrowAtTheLimitChangesNothing()
+{
+    // With the defaults 5 periods do not fit: the box comes back to 4 and the picture stays.
+    const QPoint below(0, menuHeight_);
+    clickAt(below + amplitud2Field); // the focus elsewhere, so that no caret is in NumP1
+    QTest::qWait(300);
+    const QImage before = screenshot();
+    clickAt(below + numP1UpArrow);
+    QTest::qWait(500);
+    QCOMPARE(differingPixels(plotArea(screenshot()), plotArea(startShot_)), 0);
+    clickAt(below + amplitud2Field);
+    QTest::qWait(300);
+    const QImage after = screenshot();
+    QCOMPARE(differingPixels(region(after, numP1Box), region(before, numP1Box)), 0);
+    QCOMPARE(differingPixels(plotArea(after), plotArea(startShot_)), 0);
+}
+
+void ScreenTest::typedAmplitudeWidensTheMiddleBand()
+{
+    // The middle curve's band is 150 ± Amplitud2: no blue pixel lies 9 or more rows off it now.
+    const auto bluesOutsideTheDefaultBand = [this](const QImage& shot) {
+        const QImage plot = plotArea(shot);
+        int count = 0;
+        for (int y = 90; y < 210; ++y)
+            for (int x = 0; x < plot.width(); ++x)
+                count += std::abs(y - 150) > 8 && plot.pixelColor(x, y) == QColor(0, 0, 255);
+        return count;
+    };
+    QCOMPARE(bluesOutsideTheDefaultBand(startShot_), 0);
+    clickAt(QPoint(0, menuHeight_) + amplitud2Field);
+    type("ctrl+a");
+    type("3");
+    type("0");
+    QCOMPARE(plotDiffersFrom(reference({ "--amplitude2", "30" })), 0);
+    QVERIFY(bluesOutsideTheDefaultBand(screenshot()) > 0);
+}
+
+void ScreenTest::wheelChangesThePhaseOnlyWithTheFocus()
+{
+    // Amplitud2 holds 30 from the step before and has the focus; a turn of the wheel over the
+    // phase box neither takes the focus nor changes the phase.
+    const QPoint field = QPoint(0, menuHeight_) + phase1Field;
+    pointAt(field);
+    run("xdotool", { "click", "5" }, environment_);
+    QTest::qWait(500);
+    QCOMPARE(differingPixels(plotArea(screenshot()), reference({ "--amplitude2", "30" })), 0);
+    // The keys still go to Amplitud2: 30 and one more digit is beyond its maximum, yet drawn.
+    type("1");
+    QCOMPARE(plotDiffersFrom(reference({ "--amplitude2", "301" })), 0);
+    type("BackSpace");
+    QCOMPARE(plotDiffersFrom(reference({ "--amplitude2", "30" })), 0);
+    // With the focus in the phase box the wheel towards the user chooses the next entry.
+    clickAt(field);
+    QTest::qWait(300);
+    run("xdotool", { "click", "5" }, environment_);
+    QCOMPARE(plotDiffersFrom(reference({ "--amplitude2", "30", "--phase", "180" })), 0);
+    // Back to the start-up values, which the steps after this one count on.
+    run("xdotool", { "click", "4" }, environment_);
+    clickAt(QPoint(0, menuHeight_) + amplitud2Field);
+    type("ctrl+a");
+    type("8");
+    QCOMPARE(differingPixels(plotArea(screenshot()), plotArea(startShot_)), 0);
 }
 
 QColor ScreenTest::pixelNow(QPoint client)

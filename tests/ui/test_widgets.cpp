@@ -624,6 +624,8 @@ void TestWidgets::focusLoss_data()
                                                   << "45" << 0;
     QTest::newRow("45, a popup menu opened") << typed("45") << "popup"
                                              << "45" << 0;
+    QTest::newRow("45, the window hidden") << typed("45") << "hide window"
+                                           << "45" << 0;
 }
 
 void TestWidgets::focusLoss()
@@ -656,6 +658,9 @@ void TestWidgets::focusLoss()
         elsewhere->show();
         elsewhere->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(elsewhere.get()));
+        QVERIFY(!w.edit()->hasFocus());
+    } else if (leave == QLatin1String("hide window")) {
+        w.window.hide();
         QVERIFY(!w.edit()->hasFocus());
     } else if (leave == QLatin1String("popup")) {
         auto* menu = new QMenu(&w.window);

@@ -274,8 +274,8 @@ void TestLayout::controls_data()
     row("Label11", "QLabel", "GrBox2", { 49, 23, 56, 13 }, "Число пер.", periodsHint, true, label);
     row("Label10", "QLabel", "GrBox2", { 49, 47, 58, 13 }, "Амплитуда", amplitudeHint, true, label);
     row("Label8", "QLabel", "GrBox2", { 84, 95, 25, 13 }, "Цвет", curveColourHint, true, label);
-    row("Phase1", "PhaseComboBox", "GrBox2", { 5, 68, 47, 21 }, "90", phaseHint, true,
-        Qt::WheelFocus);
+    // The wheel takes the focus of no control.
+    row("Phase1", "PhaseComboBox", "GrBox2", { 5, 68, 47, 21 }, "90", phaseHint, true, strong);
     row("NumP2", "TSpinEdit", "GrBox2", { 3, 19, 41, 22 }, "8", periodsHint, true, strong);
     row("Amplitud2", "TSpinEdit", "GrBox2", { 3, 43, 41, 22 }, "8", amplitudeHint, true, strong);
     row("Color4", "ColorSwatch", "GrBox2", { 5, 93, 76, 17 }, none, curveColourHint, true,

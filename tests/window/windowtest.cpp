@@ -3,11 +3,17 @@
 #include "plot/renderer.h"
 #include "ui/colorswatch.h"
 #include "ui/phasecombobox.h"
+#include "ui/plotarea.h"
 #include "ui/rastercanvas.h"
 #include "ui/tspinedit.h"
 
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace windowtest {
@@ -61,6 +67,150 @@ QImage onScreen(const QWidget* widget)
     QImage image = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1); // compared pixel for pixel
     return image;
+}
+
+namespace {
+
+Action make(Action::Kind kind, const char* control, const QString& text = {}, int number = 0,
+    Qt::KeyboardModifiers modifiers = {})
+{
+    Action action;
+    action.kind = kind;
+    action.control = QLatin1String(control);
+    action.text = text;
+    action.number = number;
+    action.modifiers = modifiers;
+    return action;
+}
+
+} // namespace
+
+Action clickArrow(const char* box, const char* arrow)
+{
+    return make(Action::ClickArrow, box, QLatin1String(arrow));
+}
+
+Action pressKey(const char* control, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    return make(Action::PressKey, control, {}, key, modifiers);
+}
+
+Action type(const char* control, const QString& text)
+{
+    return make(Action::Type, control, text);
+}
+
+Action paste(const char* control, const QString& text)
+{
+    return make(Action::Paste, control, text);
+}
+
+Action leave()
+{
+    return make(Action::Leave, "");
+}
+
+Action hide(const char* control)
+{
+    return make(Action::Hide, control);
+}
+
+Action resizeTo(int outerWidth)
+{
+    return make(Action::Resize, "", {}, outerWidth);
+}
+
+Action wheel(const char* control, int angle)
+{
+    return make(Action::Wheel, control, {}, angle);
+}
+
+namespace {
+
+// The field a user clicks into to type: the edit field of a spin box or of the phase box.
+QWidget* fieldOf(QWidget* control)
+{
+    if (auto* edit = control->findChild<QLineEdit*>())
+        return edit;
+    return control;
+}
+
+void focusByClick(QWidget* control)
+{
+    QWidget* focusable = control->focusProxy() ? control->focusProxy() : control;
+    if (!focusable->hasFocus())
+        QTest::mouseClick(fieldOf(control), Qt::LeftButton);
+}
+
+// Delivered to the control itself, as Qt passes it on from the field inside, which ignores the
+// wheel. Whether a turn of the wheel moves the focus Qt decides from the focus policies before
+// delivering, for events from the window system only; the end-to-end test turns a real wheel.
+void turnWheel(QWidget* control, int angle)
+{
+    const QPointF centre = QRectF(control->rect()).center();
+    QWheelEvent event(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, angle),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &event);
+}
+
+} // namespace
+
+void perform(TForm1* form, const Action& action)
+{
+    QWidget* target
+        = action.control.isEmpty() ? nullptr : control(form, qPrintable(action.control));
+    if (!action.control.isEmpty())
+        QVERIFY2(target, qPrintable("no control " + action.control));
+    switch (action.kind) {
+    case Action::ClickArrow: {
+        auto* arrow = target->findChild<QAbstractButton*>(action.text);
+        QVERIFY(arrow);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        break;
+    }
+    case Action::PressKey:
+        focusByClick(target);
+        QTest::keyClick(
+            QApplication::focusWidget(), static_cast<Qt::Key>(action.number), action.modifiers);
+        break;
+    case Action::Type:
+        QTest::mouseClick(fieldOf(target), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), action.text);
+        break;
+    case Action::Paste:
+        QTest::mouseClick(fieldOf(target), Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(action.text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Action::Leave:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        break;
+    case Action::Hide:
+        target->hide();
+        break;
+    case Action::Resize: {
+        form->resize(action.number - (form->outerWidth() - form->width()), form->height());
+        QTRY_COMPARE(form->outerWidth(), action.number);
+        const auto* ekran = control<PlotArea>(form, "Ekran");
+        QTRY_COMPARE(ekran->width(), action.number - 129);
+        QTRY_COMPARE(ekran->picture().size(), ekran->size());
+        break;
+    }
+    case Action::Wheel:
+        turnWheel(target, action.number);
+        break;
+    }
+}
+
+void perform(TForm1* form, const Actions& actions)
+{
+    for (const Action& action : actions) {
+        perform(form, action);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 } // namespace windowtest

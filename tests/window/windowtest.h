@@ -1,6 +1,6 @@
 // What the window tests share: a main that builds the program's own application object, the
 // window shown and active, reading the parameter set off its controls, the reference picture of a
-// parameter set, and what the screen shows of a control.
+// parameter set, what the screen shows of a control, and user actions for the tables of cases.
 #pragma once
 
 #include "plot/params.h"
@@ -9,6 +9,7 @@
 #include "zelk.h"
 
 #include <QImage>
+#include <QList>
 #include <QTest>
 #include <memory>
 
@@ -32,7 +33,41 @@ QImage referencePicture(const plot::PlotParams& params, QSize size);
 // platform has one device pixel per logical pixel).
 QImage onScreen(const QWidget* widget);
 
+// One thing a user does in the window, performed with the mouse and the keyboard.
+struct Action {
+    enum Kind { ClickArrow, PressKey, Type, Paste, Leave, Hide, Resize, Wheel };
+    Kind kind = PressKey;
+    QString control; // object name of the control acted on
+    QString text; // what is typed or pasted; "up" or "down" for an arrow
+    int number = 0; // the key, the window's outer width, or the wheel's turn in eighths of a degree
+    Qt::KeyboardModifiers modifiers;
+};
+using Actions = QList<Action>;
+
+// A click on the up or down arrow of a spin box.
+Action clickArrow(const char* box, const char* arrow);
+// A key pressed in a control; a click into its field first gives it the focus if it has not.
+Action pressKey(const char* control, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+// A click into the control's field, Ctrl+A, then the text typed key by key.
+Action type(const char* control, const QString& text);
+// A click into the control's field, Ctrl+A, then the text pasted with Ctrl+V.
+Action paste(const char* control, const QString& text);
+// Tab, from whichever control has the focus.
+Action leave();
+// The control hidden, as a change of view does to the group boxes.
+Action hide(const char* control);
+// The window resized to an outer width, and the plot area repainted by the platform.
+Action resizeTo(int outerWidth);
+// One notch of the mouse wheel over the control (positive: away from the user), as Qt hands it
+// to the control.
+Action wheel(const char* control, int angle);
+
+void perform(TForm1* form, const Action& action);
+void perform(TForm1* form, const Actions& actions);
+
 } // namespace windowtest
+
+Q_DECLARE_METATYPE(windowtest::Action)
 
 // Like QTEST_MAIN, but with the program's application object and font substitutions.
 #define ZELKS_WINDOW_TEST_MAIN(TestObject)                                                         \
