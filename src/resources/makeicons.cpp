@@ -3,7 +3,7 @@
 // change of the picture: zelks-icons <directory>.
 #include "plot/params.h"
 #include "plot/renderer.h"
-#include "ui/rastercanvas.h"
+#include "ui/imagepixels.h"
 
 #include <QImage>
 #include <cstdio>
@@ -23,7 +23,7 @@ QImage drawIcon(const IconPicture& icon)
     constexpr int axisInset = 20;
     const int left = axisInset - 1;
     QImage image(left + icon.size + 5, icon.size + axisInset, QImage::Format_RGB32);
-    ui::RasterCanvas canvas(image);
+    plot::RasterCanvas canvas(ui::pixelsOf(image));
     plot::render(icon.params, image.width(), image.height(), canvas);
     return image.copy(left, 0, icon.size, icon.size).convertToFormat(QImage::Format_Indexed8);
 }

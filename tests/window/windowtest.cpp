@@ -2,8 +2,8 @@
 
 #include "plot/renderer.h"
 #include "ui/colorswatch.h"
+#include "ui/imagepixels.h"
 #include "ui/phasecombobox.h"
-#include "ui/rastercanvas.h"
 #include "ui/tspinedit.h"
 
 #include <QPixmap>
@@ -47,7 +47,7 @@ plot::PlotParams readControls(const QObject* form)
 QImage referencePicture(const plot::PlotParams& params, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
-    ui::RasterCanvas canvas(image);
+    plot::RasterCanvas canvas(ui::pixelsOf(image));
     plot::render(params, size.width(), size.height(), canvas);
     return image;
 }
