@@ -8,7 +8,6 @@
 #include "renderoptions.h"
 #include "svgcanvas.h"
 
-#include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -84,9 +83,7 @@ int writePicture(const render::RenderJob& job)
         bytes = svgBytes(job);
     if (!bytes)
         return fail(error);
-    const QByteArray view
-        = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
-    if (std::optional<std::string> writeError = render::writeWholeFile(job.path, view))
+    if (std::optional<std::string> writeError = render::writeWholeFile(job.path, *bytes))
         return fail(job.pathOption + ": не удаётся записать '" + job.path + "': " + *writeError);
     return 0;
 }
