@@ -15,6 +15,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick
+    libpng-dev zlib1g-dev libx11-dev
+    hyperfine gnuplot-nox time python3
 )
 
 install_missing_packages() {
