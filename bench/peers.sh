@@ -120,7 +120,7 @@ compare() {
         "$(ratio "$zsize" "$gsize")" "$zpeak" "$gpeak"
 }
 
-echo "zelks-render / gnuplot $(gnuplot --version | cut -d' ' -f2-3), medians of $((rounds * runs)) runs each"
+echo "zelks-render / gnuplot $(gnuplot --version | cut -d' ' -f2-), medians of $((rounds * runs)) runs each"
 startup_z="--width 361 --height 361"
 startup_g="361 361 4 13 5"
 largest_z="--periods1 20 --detail 100 --scale 50 --width 6320 --height 361"
