@@ -27,10 +27,11 @@ else
     cmake --build --preset release >/dev/null
     build=build/release
 fi
-render=$PWD/$build/tools/zelks-render
-zelks=$PWD/$build/src/zelks
-firstmap=$PWD/$build/bench/firstmap
-barewindow=$PWD/$build/bench/barewindow
+build=$(cd "$build" && pwd)
+render=$build/tools/zelks-render
+zelks=$build/src/zelks
+firstmap=$build/bench/firstmap
+barewindow=$build/bench/barewindow
 for program in "$render" "$zelks" "$firstmap" "$barewindow"; do
     [ -x "$program" ] || { echo "peers.sh: $program is not built" >&2; exit 2; }
 done
