@@ -7,8 +7,6 @@
 
 #include <QEvent>
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
 
 TForm1* Form1 = nullptr;
 
@@ -35,12 +33,10 @@ TForm1::TForm1(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(storedPlace);
-    // Designer holds one image per icon; the window's icon has two. Read as what they are, PNG:
-    // left to guess, Qt would load every image format plugin to ask each whether it reads them.
+    // Designer holds one image per icon; the window's icon has two.
     QIcon icon;
-    for (const QString& name :
-        { QStringLiteral(":/icons/zelks-32.png"), QStringLiteral(":/icons/zelks-16.png") })
-        icon.addPixmap(QPixmap::fromImage(QImage(name, "PNG")));
+    icon.addFile(QStringLiteral(":/icons/zelks-32.png"), { 32, 32 });
+    icon.addFile(QStringLiteral(":/icons/zelks-16.png"), { 16, 16 });
     setWindowIcon(icon);
     new ui::StatusHints(StatusBar1, this); // owned by the window
 }
