@@ -8,7 +8,7 @@
 // replacement below.
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
-#include "ui/rastercanvas.h"
+#include "ui/imagepixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -134,7 +134,7 @@ void renderCounting(benchmark::State& state, plot::PlotParams params)
 void renderRaster(benchmark::State& state, plot::PlotParams params)
 {
     QImage image(plotSize, plotSize, QImage::Format_RGB32);
-    ui::RasterCanvas canvas(image);
+    plot::RasterCanvas canvas(ui::pixelsOf(image));
     measure(state, [&] { plot::render(params, plotSize, plotSize, canvas); });
     benchmark::DoNotOptimize(image.constBits());
 }
@@ -163,7 +163,7 @@ void replayRaster(benchmark::State& state)
 {
     const std::vector<plot::Operation> operations = recorded(largestSet());
     QImage image(plotSize, plotSize, QImage::Format_RGB32);
-    ui::RasterCanvas canvas(image);
+    plot::RasterCanvas canvas(ui::pixelsOf(image));
     measure(state, [&] { plot::replay(operations, canvas); });
     benchmark::DoNotOptimize(image.constBits());
 }

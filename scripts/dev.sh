@@ -18,6 +18,8 @@ packages=(
     fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
     xvfb xauth x11-utils xdotool imagemagick
     dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian
+    libpng-dev zlib1g-dev libx11-dev
+    hyperfine gnuplot-nox time python3
 )
 
 install_missing_packages() {

@@ -5,7 +5,7 @@
 #include "plot/renderer.h"
 #include "ui/authorsite.h"
 #include "ui/colordialog.h"
-#include "ui/rastercanvas.h"
+#include "ui/imagepixels.h"
 #include "ui/statushints.h"
 
 #include <QDesktopServices>
@@ -99,7 +99,7 @@ void TForm1::EkranPaint(QObject*)
     params.Color5 = Color5->rgb();
 
     QImage& image = Ekran->surface();
-    ui::RasterCanvas canvas(image);
+    plot::RasterCanvas canvas(ui::pixelsOf(image));
     plot::render(params, image.width(), image.height(), canvas);
     Ekran->present();
 }

@@ -3,13 +3,13 @@
 // neither a partial file nor the temporary behind.
 #pragma once
 
-#include <QByteArray>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace render {
 
 // Returns why writing failed, or nullopt once path holds exactly bytes.
-std::optional<std::string> writeWholeFile(const std::string& path, const QByteArray& bytes);
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes);
 
 } // namespace render

@@ -1,22 +1,85 @@
 #include "svgcanvas.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace render {
 
 namespace {
 
-// value + 0.5 when centred, written without going through floating point.
-std::string coordinate(std::int32_t value, bool centred)
+// How many of the last elements a line looks back through for a path to join. Past the first
+// few the elements of other colours in between nearly always overlap it anyway.
+constexpr std::size_t lookBack = 8;
+
+// Relative steps are summed by the reader, often in single precision, which holds whole numbers
+// exactly up to 2^24: lines with an end farther out than this start a path of their own, written
+// in absolute coordinates only.
+constexpr std::int64_t exactRange = std::int64_t { 1 } << 24;
+
+bool inExactRange(std::int64_t x, std::int64_t y)
 {
-    if (!centred)
-        return std::to_string(value);
+    return -exactRange < x && x < exactRange && -exactRange < y && y < exactRange;
+}
+
+void appendNumber(std::string& text, std::int64_t value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
+}
+
+// value + 0.5 when centred, written without going through floating point.
+void appendCoordinate(std::string& text, std::int64_t value, bool centred)
+{
+    if (!centred) {
+        appendNumber(text, value);
+        return;
+    }
+    if (value >= 0) {
+        appendNumber(text, value);
+    } else {
+        text += '-';
+        appendNumber(text, -(value + 1));
+    }
+    text += ".5";
+}
+
+// A second number after a first: a minus sign separates them by itself.
+void appendNext(std::string& text, std::int64_t value)
+{
     if (value >= 0)
-        return std::to_string(value) + ".5";
-    return "-" + std::to_string(-(std::int64_t { value } + 1)) + ".5";
+        text += ' ';
+    appendNumber(text, value);
+}
+
+void appendHex(std::string& text, plot::Rgb colour)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const char hex[]
+        = { '#', digits[colour.red >> 4], digits[colour.red & 15], digits[colour.green >> 4],
+              digits[colour.green & 15], digits[colour.blue >> 4], digits[colour.blue & 15] };
+    text.append(hex, sizeof hex);
+}
+
+bool sameColour(plot::Rgb a, plot::Rgb b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
 } // namespace
+
+bool SvgCanvas::Box::meets(const Box& other) const
+{
+    return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+}
+
+void SvgCanvas::Box::add(const Box& other)
+{
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
 
 SvgCanvas::SvgCanvas(std::int32_t width, std::int32_t height)
     : width_(width)
@@ -38,9 +101,20 @@ void SvgCanvas::fillRect(
     const std::int32_t b = std::min(bottom, height_);
     if (r <= l || b <= t)
         return;
-    elements_ += "<rect x=\"" + std::to_string(l) + "\" y=\"" + std::to_string(t) + "\" width=\""
-        + std::to_string(r - l) + "\" height=\"" + std::to_string(b - t) + "\" fill=\""
-        + plot::toHex(brush_) + "\"/>\n";
+    Element& rect = elements_.emplace_back(Element { false, brush_, 0, false, 0, 0,
+        { l, t, std::int64_t { r } - 1, std::int64_t { b } - 1 }, {} });
+    std::string& text = rect.text;
+    text += "<rect x=\"";
+    appendNumber(text, l);
+    text += "\" y=\"";
+    appendNumber(text, t);
+    text += "\" width=\"";
+    appendNumber(text, std::int64_t { r } - l);
+    text += "\" height=\"";
+    appendNumber(text, std::int64_t { b } - t);
+    text += "\" fill=\"";
+    appendHex(text, brush_);
+    text += "\"/>\n";
 }
 
 void SvgCanvas::setPenColor(plot::Rgb color)
@@ -59,14 +133,65 @@ void SvgCanvas::moveTo(std::int32_t x, std::int32_t y)
     y_ = y;
 }
 
+SvgCanvas::Element* SvgCanvas::joinablePath(const Box& box)
+{
+    const std::size_t last = std::min(elements_.size(), lookBack);
+    for (std::size_t i = 1; i <= last; ++i) {
+        Element& element = elements_[elements_.size() - i];
+        // The newest path of this pen; past it the lines of the pen would leave drawing order.
+        if (element.isPath && element.width == penWidth_ && sameColour(element.colour, pen_))
+            return element.open ? &element : nullptr;
+        // The line would go below this element: only if it paints the same colour or stays apart.
+        if (!sameColour(element.colour, pen_) && element.box.meets(box))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void SvgCanvas::startPath(std::int32_t x, std::int32_t y, const Box& box)
+{
+    const bool open = inExactRange(x_, y_) && inExactRange(x, y);
+    Element& path = elements_.emplace_back(Element { true, pen_, penWidth_, open, x, y, box, {} });
+    const bool centred = penWidth_ % 2 == 1;
+    std::string& text = path.text;
+    text += 'M';
+    appendCoordinate(text, x_, centred);
+    text += ' ';
+    appendCoordinate(text, y_, centred);
+    if (open) {
+        text += 'l';
+        appendNumber(text, std::int64_t { x } - x_);
+        appendNext(text, std::int64_t { y } - y_);
+    } else {
+        text += 'L';
+        appendCoordinate(text, x, centred);
+        text += ' ';
+        appendCoordinate(text, y, centred);
+    }
+}
+
 void SvgCanvas::lineTo(std::int32_t x, std::int32_t y)
 {
     if (x != x_ || y != y_) {
-        const bool centred = penWidth_ % 2 == 1;
-        elements_ += "<line x1=\"" + coordinate(x_, centred) + "\" y1=\"" + coordinate(y_, centred)
-            + "\" x2=\"" + coordinate(x, centred) + "\" y2=\"" + coordinate(y, centred)
-            + "\" stroke=\"" + plot::toHex(pen_) + "\" stroke-width=\"" + std::to_string(penWidth_)
-            + "\"/>\n";
+        const Box box { std::int64_t { std::min(x, x_) } - penWidth_,
+            std::int64_t { std::min(y, y_) } - penWidth_,
+            std::int64_t { std::max(x, x_) } + penWidth_,
+            std::int64_t { std::max(y, y_) } + penWidth_ };
+        Element* path = inExactRange(x_, y_) && inExactRange(x, y) ? joinablePath(box) : nullptr;
+        if (path) {
+            // A new subpath from the last line's end: m (move) then one relative line.
+            std::string& text = path->text;
+            text += 'm';
+            appendNumber(text, x_ - path->endX);
+            appendNext(text, y_ - path->endY);
+            appendNext(text, std::int64_t { x } - x_);
+            appendNext(text, std::int64_t { y } - y_);
+            path->endX = x;
+            path->endY = y;
+            path->box.add(box);
+        } else {
+            startPath(x, y, box);
+        }
     }
     x_ = x;
     y_ = y;
@@ -74,12 +199,41 @@ void SvgCanvas::lineTo(std::int32_t x, std::int32_t y)
 
 std::string SvgCanvas::document() const
 {
-    const std::string w = std::to_string(width_);
-    const std::string h = std::to_string(height_);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\""
-        + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h
-        + "\" shape-rendering=\"crispEdges\" stroke-linecap=\"butt\">\n" + elements_ + "</svg>\n";
+    char w[16];
+    char h[16];
+    const auto wEnd = std::to_chars(w, w + sizeof w, width_).ptr;
+    const auto hEnd = std::to_chars(h, h + sizeof h, height_).ptr;
+    std::size_t size = 400;
+    for (const Element& element : elements_)
+        size += element.text.size() + 64;
+
+    std::string document;
+    document.reserve(size);
+    document += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    document.append(w, wEnd);
+    document += "\" height=\"";
+    document.append(h, hEnd);
+    document += "\" viewBox=\"0 0 ";
+    document.append(w, wEnd);
+    document += ' ';
+    document.append(h, hEnd);
+    document += "\" shape-rendering=\"crispEdges\" fill=\"none\" stroke-linecap=\"butt\">\n";
+    for (const Element& element : elements_) {
+        if (!element.isPath) {
+            document += element.text;
+            continue;
+        }
+        document += "<path stroke=\"";
+        appendHex(document, element.colour);
+        document += "\" stroke-width=\"";
+        appendNumber(document, element.width);
+        document += "\" d=\"";
+        document += element.text;
+        document += "\"/>\n";
+    }
+    document += "</svg>\n";
+    return document;
 }
 
 } // namespace render

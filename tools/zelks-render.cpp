@@ -1,16 +1,17 @@
 // zelks-render: draws the plot picture of one parameter set without a window, as a PNG image, an
 // SVG drawing or a listing of the drawing operations. See usageText() for the command line.
 #include "outputfile.h"
+#include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
+#include "pngfile.h"
 #include "renderoptions.h"
 #include "svgcanvas.h"
-#include "ui/rastercanvas.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,43 +37,46 @@ int printOperations(const render::RenderJob& job)
     return 0;
 }
 
-std::optional<QByteArray> pngBytes(const render::RenderJob& job, std::string& error)
+struct FreeMemory {
+    void operator()(std::uint32_t* pixels) const { std::free(pixels); }
+};
+
+std::optional<std::string> pngBytes(const render::RenderJob& job, std::string& error)
 {
-    QImage image(job.width, job.height, QImage::Format_RGB32);
-    if (image.isNull()) {
+    const std::size_t count
+        = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+    // Zeroed memory, which the system hands out without writing it: the paint fills the whole
+    // area first anyway, and nothing stray can reach the file.
+    const std::unique_ptr<std::uint32_t[], FreeMemory> pixels(
+        static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
+    if (!pixels) {
         error = "--width/--height: не хватает памяти для картинки " + std::to_string(job.width)
             + "x" + std::to_string(job.height);
         return std::nullopt;
     }
-    // The paint fills the whole area first; this only keeps stray memory out of any file.
-    image.fill(0xFFFFFFFFu);
-    ui::RasterCanvas canvas(image);
+    const plot::PixelBuffer image { pixels.get(), job.width, job.height, job.width };
+    plot::RasterCanvas canvas(image);
     plot::render(job.params, job.width, job.height, canvas);
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) {
-        error = job.pathOption
-            + ": не удаётся закодировать картинку PNG: " + writer.errorString().toStdString();
+    std::string bytes;
+    if (std::optional<std::string> encodeError = render::encodePng(image, bytes)) {
+        error = job.pathOption + ": не удаётся закодировать картинку PNG: " + *encodeError;
         return std::nullopt;
     }
     return bytes;
 }
 
-QByteArray svgBytes(const render::RenderJob& job)
+std::string svgBytes(const render::RenderJob& job)
 {
     render::SvgCanvas canvas(job.width, job.height);
     plot::render(job.params, job.width, job.height, canvas);
-    const std::string document = canvas.document();
-    return QByteArray(document.data(), static_cast<qsizetype>(document.size()));
+    return canvas.document();
 }
 
 int writePicture(const render::RenderJob& job)
 {
     std::string error;
-    std::optional<QByteArray> bytes;
+    std::optional<std::string> bytes;
     if (job.output == render::OutputKind::Png)
         bytes = pngBytes(job, error);
     else

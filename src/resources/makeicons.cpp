@@ -6,7 +6,7 @@
 #include "plot/params.h"
 #include "plot/renderer.h"
 #include "svgcanvas.h"
-#include "ui/rastercanvas.h"
+#include "ui/imagepixels.h"
 
 #include <QFile>
 #include <QImage>
@@ -81,7 +81,7 @@ void draw(const IconPicture& picture, plot::Canvas& canvas)
 QImage drawImage(const IconPicture& picture)
 {
     QImage image(picture.size, picture.size, QImage::Format_RGB32);
-    ui::RasterCanvas canvas(image);
+    plot::RasterCanvas canvas(ui::pixelsOf(image));
     draw(picture, canvas);
     return image;
 }

@@ -1,9 +1,17 @@
-// The SVG canvas on its own: which element each operation becomes and where its coordinates lie.
+// The SVG canvas on its own: which element each operation becomes and where its coordinates lie,
+// and that its few paths, read back, draw the very lines and fills of one element per operation,
+// in an order that keeps every overlap of different colours.
+#include "plot/renderer.h"
 #include "svgcanvas.h"
+#include "svgdrawing.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -18,9 +26,88 @@ QString body(const render::SvgCanvas& canvas)
     return document.mid(start, document.lastIndexOf(QLatin1String("</svg>")) - start);
 }
 
+// A whole picture as operations.
+struct Picture {
+    std::vector<plot::Operation> operations;
+    int width = 361;
+    int height = 361;
+};
+
+Picture rendered(const plot::PlotParams& params, int width = 361, int height = 361)
+{
+    plot::RecordingCanvas canvas;
+    plot::render(params, width, height, canvas);
+    return { canvas.operations(), width, height };
+}
+
+// Lines of a few colours and widths, anywhere around an area of 60 x 40, with fills between.
+Picture scribble(unsigned seed, int count, std::int32_t reach)
+{
+    std::mt19937 random(seed);
+    const auto coordinate
+        = [&] { return std::uniform_int_distribution<std::int32_t>(-reach, reach + 60)(random); };
+    const plot::Rgb colours[] = { plot::clRed, plot::clLime, plot::clBlue, plot::clGray };
+    plot::RecordingCanvas canvas;
+    canvas.setBrushColor(plot::clBlack);
+    canvas.fillRect(0, 0, 60, 40);
+    for (int i = 0; i < count; ++i) {
+        switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+        case 0:
+            canvas.setPenColor(colours[random() % 4]);
+            break;
+        case 1:
+            canvas.setPenWidth(std::uniform_int_distribution<std::int32_t>(0, 3)(random));
+            break;
+        case 2:
+            canvas.moveTo(coordinate(), coordinate());
+            break;
+        case 3:
+            if (random() % 8 == 0) {
+                canvas.setBrushColor(colours[random() % 4]);
+                canvas.fillRect(coordinate(), coordinate(), coordinate(), coordinate());
+            }
+            break;
+        default:
+            canvas.lineTo(coordinate(), coordinate());
+        }
+    }
+    return { canvas.operations(), 60, 40 };
+}
+
+QByteArray svgOf(const Picture& picture)
+{
+    render::SvgCanvas canvas(picture.width, picture.height);
+    plot::replay(picture.operations, canvas);
+    const std::string document = canvas.document();
+    return QByteArray(document.data(), static_cast<qsizetype>(document.size()));
+}
+
+using Key = std::pair<QString, int>;
+
+Key keyOf(const svgtest::Line& line)
+{
+    return { line.stroke, line.width };
+}
+
+std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t> ends(const svgtest::Line& l)
+{
+    return { l.x1, l.y1, l.x2, l.y2 };
+}
+
+// Could the two lines share a pixel? Their boxes, widened by the wider pen, meet.
+bool mayOverlap(const svgtest::Line& a, const svgtest::Line& b)
+{
+    const std::int64_t margin = std::max(a.width, b.width) + 1;
+    return std::min(a.x1, a.x2) <= std::max(b.x1, b.x2) + margin
+        && std::min(b.x1, b.x2) <= std::max(a.x1, a.x2) + margin
+        && std::min(a.y1, a.y2) <= std::max(b.y1, b.y2) + margin
+        && std::min(b.y1, b.y2) <= std::max(a.y1, a.y2) + margin;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Drawing)
+Q_DECLARE_METATYPE(Picture)
 
 class tst_SvgCanvas : public QObject {
     Q_OBJECT
@@ -29,7 +116,114 @@ private slots:
     void elements_data();
     void elements();
     void document();
+    void sameLines_data();
+    void sameLines();
+    void startUpPictureIsSixElements();
+
+private:
+    static void pictures();
 };
+
+void tst_SvgCanvas::pictures()
+{
+    QTest::addColumn<Picture>("picture");
+
+    QTest::newRow("start-up picture") << rendered(plot::PlotParams {});
+    plot::PlotParams crossing;
+    crossing.Amplitud1 = 90;
+    crossing.Amplitud2 = 70;
+    crossing.Phase1 = 0;
+    QTest::newRow("curves crossing each other") << rendered(crossing);
+    plot::PlotParams dense;
+    dense.NumP1 = 20;
+    dense.Detail1 = 100;
+    dense.period1 = 2;
+    QTest::newRow("largest sample count on the start-up area") << rendered(dense);
+    plot::PlotParams wide = dense;
+    wide.period1 = 50;
+    QTest::newRow("largest sample count, wide area") << rendered(wide, 6320, 361);
+    plot::PlotParams flat;
+    flat.NumP2 = 0;
+    flat.Amplitud1 = 200;
+    QTest::newRow("upper curve over the whole area") << rendered(flat);
+    plot::PlotParams offArea;
+    offArea.Amplitud1 = 2000000;
+    offArea.Amplitud2 = -3000;
+    QTest::newRow("curves far outside the area") << rendered(offArea, 200, 150);
+    QTest::newRow("lines near the area, many overlaps") << scribble(1, 3000, 30);
+    QTest::newRow("lines far around the area") << scribble(2, 600, 100000);
+    QTest::newRow("widths and fills mixed") << scribble(3, 1500, 10);
+}
+
+void tst_SvgCanvas::sameLines_data()
+{
+    pictures();
+}
+
+void tst_SvgCanvas::sameLines()
+{
+    QFETCH(Picture, picture);
+    const svgtest::Drawing expected
+        = svgtest::drawnBy(picture.operations, picture.width, picture.height);
+    const svgtest::Drawing drawn = svgtest::readDrawing(svgOf(picture));
+    QVERIFY(drawn.wellFormed);
+    QCOMPARE(drawn.error, QString());
+
+    // Fills stay whole and in order; the lines of each pen keep their order.
+    QCOMPARE(drawn.rects.size(), expected.rects.size());
+    for (qsizetype i = 0; i < drawn.rects.size(); ++i) {
+        svgtest::Rect rect = drawn.rects[i];
+        rect.element = expected.rects[i].element;
+        QCOMPARE(rect, expected.rects[i]);
+    }
+    QCOMPARE(drawn.lines.size(), expected.lines.size());
+    std::map<Key, QList<const svgtest::Line*>> byPen;
+    for (const svgtest::Line& line : drawn.lines)
+        byPen[keyOf(line)] << &line;
+    std::map<Key, qsizetype> next;
+    // Where each line of the drawing order landed in the document.
+    std::vector<const svgtest::Line*> placed;
+    for (const svgtest::Line& line : expected.lines) {
+        const QList<const svgtest::Line*>& ofPen = byPen[keyOf(line)];
+        qsizetype& index = next[keyOf(line)];
+        QVERIFY2(index < ofPen.size(), "a line is missing");
+        QCOMPARE(ends(*ofPen[index]), ends(line));
+        placed.push_back(ofPen[index++]);
+    }
+    // A line drawn after another of a different colour that it may cover stays above it; so
+    // does a line drawn after a fill it may cover, and a fill after a line.
+    for (std::size_t later = 0; later < placed.size(); ++later)
+        for (std::size_t earlier = 0; earlier < later; ++earlier)
+            if (placed[earlier]->stroke != placed[later]->stroke
+                && mayOverlap(*placed[earlier], *placed[later])) {
+                QVERIFY2(placed[earlier]->element < placed[later]->element,
+                    qPrintable(
+                        QStringLiteral("line %1 went below line %2").arg(later).arg(earlier)));
+            }
+    for (qsizetype r = 0; r < expected.rects.size(); ++r)
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const svgtest::Rect& rect = expected.rects[r];
+            const svgtest::Line& line = *placed[i];
+            const std::int64_t margin = line.width + 1;
+            const bool apart = std::max(line.x1, line.x2) + margin < rect.x
+                || rect.x + rect.width + margin <= std::min(line.x1, line.x2)
+                || std::max(line.y1, line.y2) + margin < rect.y
+                || rect.y + rect.height + margin <= std::min(line.y1, line.y2);
+            if (line.stroke == rect.fill || apart)
+                continue;
+            const bool lineAbove
+                = expected.rects[r].element < expected.lines[static_cast<qsizetype>(i)].element;
+            QCOMPARE(drawn.rects[r].element < placed[i]->element, lineAbove);
+        }
+}
+
+void tst_SvgCanvas::startUpPictureIsSixElements()
+{
+    // The fill, the axes, the baselines with the markers, and one path a curve.
+    const svgtest::Drawing drawn = svgtest::readDrawing(svgOf(rendered(plot::PlotParams {})));
+    QCOMPARE(drawn.elements, 6);
+    QCOMPARE(drawn.lines.size(), 385);
+}
 
 void tst_SvgCanvas::elements_data()
 {
@@ -47,58 +241,129 @@ void tst_SvgCanvas::elements_data()
                                 << "";
     QTest::newRow("fill wholly outside")
         << Drawing([](render::SvgCanvas& c) { c.fillRect(50, 0, 60, 10); }) << "";
-    QTest::newRow("width 1 runs through pixel centres")
-        << Drawing([](render::SvgCanvas& c) {
-               c.setPenColor({ 0, 255, 0 });
-               c.setPenWidth(1);
-               c.moveTo(15, 20);
-               c.lineTo(35, 20);
-           })
-        << "<line x1=\"15.5\" y1=\"20.5\" x2=\"35.5\" y2=\"20.5\" stroke=\"#00FF00\" "
-           "stroke-width=\"1\"/>\n";
+    QTest::newRow("width 1 runs through pixel centres") << Drawing([](render::SvgCanvas& c) {
+        c.setPenColor({ 0, 255, 0 });
+        c.setPenWidth(1);
+        c.moveTo(15, 20);
+        c.lineTo(35, 20);
+    }) << "<path stroke=\"#00FF00\" stroke-width=\"1\" d=\"M15.5 20.5l20 0\"/>\n";
     QTest::newRow("width 2 runs along pixel edges") << Drawing([](render::SvgCanvas& c) {
         c.setPenWidth(2);
         c.moveTo(20, 25);
         c.lineTo(20, 5);
-    }) << "<line x1=\"20\" y1=\"25\" x2=\"20\" y2=\"5\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
-    QTest::newRow("width 0 draws as 1")
-        << Drawing([](render::SvgCanvas& c) {
-               c.setPenWidth(0);
-               c.lineTo(1, 1);
-           })
-        << "<line x1=\"0.5\" y1=\"0.5\" x2=\"1.5\" y2=\"1.5\" stroke=\"#000000\" "
-           "stroke-width=\"1\"/>\n";
-    QTest::newRow("negative coordinates centred")
+    }) << "<path stroke=\"#000000\" stroke-width=\"2\" d=\"M20 25l0-20\"/>\n";
+    QTest::newRow("width 3 through centres again") << Drawing([](render::SvgCanvas& c) {
+        c.setPenWidth(3);
+        c.moveTo(2, 3);
+        c.lineTo(-4, 9);
+    }) << "<path stroke=\"#000000\" stroke-width=\"3\" d=\"M2.5 3.5l-6 6\"/>\n";
+    QTest::newRow("width 0 draws as 1") << Drawing([](render::SvgCanvas& c) {
+        c.setPenWidth(0);
+        c.lineTo(1, 1);
+    }) << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l1 1\"/>\n";
+    QTest::newRow("far coordinates absolute, alone")
         << Drawing([](render::SvgCanvas& c) {
                c.moveTo(-1, INT32_MIN);
                c.lineTo(-3, INT32_MAX);
+               c.lineTo(5, 5);
            })
-        << "<line x1=\"-0.5\" y1=\"-2147483647.5\" x2=\"-2.5\" y2=\"2147483647.5\" "
-           "stroke=\"#000000\" stroke-width=\"1\"/>\n";
+        << "<path stroke=\"#000000\" stroke-width=\"1\" "
+           "d=\"M-0.5 -2147483647.5L-2.5 2147483647.5\"/>\n"
+           "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M-2.5 2147483647.5L5.5 5.5\"/>\n";
+    QTest::newRow("last coordinate read exactly in single precision")
+        << Drawing([](render::SvgCanvas& c) {
+               c.lineTo(16777215, -16777215);
+               c.lineTo(16777216, 0);
+           })
+        << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l16777215-16777215\"/>\n"
+           "<path stroke=\"#000000\" stroke-width=\"1\" "
+           "d=\"M16777215.5 -16777214.5L16777216.5 0.5\"/>\n";
     QTest::newRow("line to the current point paints nothing") << Drawing([](render::SvgCanvas& c) {
         c.moveTo(7, 8);
         c.lineTo(7, 8);
     }) << "";
-    QTest::newRow("lines chain from the end of the last")
+    QTest::newRow("lines of one pen share a path, each its own subpath") << Drawing(
+        [](render::SvgCanvas& c) {
+            c.moveTo(0, 0);
+            c.lineTo(2, 0);
+            c.lineTo(2, 2);
+            c.moveTo(10, 12);
+            c.lineTo(7, 12);
+        }) << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l2 0m0 0 0 2m8 10-3 0\"/>\n";
+    QTest::newRow("another colour starts a path")
         << Drawing([](render::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(2, 0);
                c.setPenColor({ 255, 0, 0 });
                c.lineTo(2, 2);
            })
-        << "<line x1=\"0.5\" y1=\"0.5\" x2=\"2.5\" y2=\"0.5\" stroke=\"#000000\" "
-           "stroke-width=\"1\"/>\n"
-           "<line x1=\"2.5\" y1=\"0.5\" x2=\"2.5\" y2=\"2.5\" stroke=\"#FF0000\" "
-           "stroke-width=\"1\"/>\n";
+        << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l2 0\"/>\n"
+           "<path stroke=\"#FF0000\" stroke-width=\"1\" d=\"M2.5 0.5l0 2\"/>\n";
+    QTest::newRow("another width starts a path")
+        << Drawing([](render::SvgCanvas& c) {
+               c.lineTo(2, 0);
+               c.setPenWidth(2);
+               c.lineTo(2, 2);
+           })
+        << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l2 0\"/>\n"
+           "<path stroke=\"#000000\" stroke-width=\"2\" d=\"M2 0l0 2\"/>\n";
+    QTest::newRow("a line joins its path below another colour that lies apart")
+        << Drawing([](render::SvgCanvas& c) {
+               c.moveTo(0, 0);
+               c.lineTo(30, 0);
+               c.setPenColor({ 0, 0, 255 });
+               c.moveTo(0, 20);
+               c.lineTo(30, 20);
+               c.setPenColor({ 0, 0, 0 });
+               c.moveTo(0, 2);
+               c.lineTo(30, 2);
+           })
+        << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l30 0m-30 2 30 0\"/>\n"
+           "<path stroke=\"#0000FF\" stroke-width=\"1\" d=\"M0.5 20.5l30 0\"/>\n";
+    QTest::newRow("a line that could overlap another colour drawn since goes above it")
+        << Drawing([](render::SvgCanvas& c) {
+               c.moveTo(0, 0);
+               c.lineTo(30, 0);
+               c.setPenColor({ 0, 0, 255 });
+               c.moveTo(0, 4);
+               c.lineTo(30, 4);
+               c.setPenColor({ 0, 0, 0 });
+               c.moveTo(0, 3);
+               c.lineTo(30, 3);
+           })
+        << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l30 0\"/>\n"
+           "<path stroke=\"#0000FF\" stroke-width=\"1\" d=\"M0.5 4.5l30 0\"/>\n"
+           "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 3.5l30 0\"/>\n";
+    QTest::newRow("the same colour in between is no obstacle")
+        << Drawing([](render::SvgCanvas& c) {
+               c.lineTo(9, 0);
+               c.setPenWidth(2);
+               c.lineTo(9, 9);
+               c.setPenWidth(1);
+               c.lineTo(0, 9);
+           })
+        << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l9 0m0 9-9 0\"/>\n"
+           "<path stroke=\"#000000\" stroke-width=\"2\" d=\"M9 0l0 9\"/>\n";
     QTest::newRow("elements keep the drawing order")
         << Drawing([](render::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(0, 3);
                c.fillRect(0, 0, 1, 1);
+               c.lineTo(0, 0);
+               c.lineTo(0, 9);
            })
-        << "<line x1=\"0.5\" y1=\"0.5\" x2=\"0.5\" y2=\"3.5\" stroke=\"#000000\" "
-           "stroke-width=\"1\"/>\n"
-           "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"#FFFFFF\"/>\n";
+        << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l0 3\"/>\n"
+           "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"#FFFFFF\"/>\n"
+           "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 3.5l0-3m0 0 0 9\"/>\n";
+    QTest::newRow("a line apart from a fill drawn since joins its path below the fill")
+        << Drawing([](render::SvgCanvas& c) {
+               c.moveTo(0, 5);
+               c.lineTo(0, 9);
+               c.fillRect(10, 0, 20, 10);
+               c.lineTo(8, 9);
+           })
+        << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 5.5l0 4m0 0 8 0\"/>\n"
+           "<rect x=\"10\" y=\"0\" width=\"10\" height=\"10\" fill=\"#FFFFFF\"/>\n";
 }
 
 void tst_SvgCanvas::elements()
@@ -119,7 +384,7 @@ void tst_SvgCanvas::document()
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"500\" "
                        "height=\"200\" viewBox=\"0 0 500 200\" shape-rendering=\"crispEdges\" "
-                       "stroke-linecap=\"butt\">\n"
+                       "fill=\"none\" stroke-linecap=\"butt\">\n"
                        "</svg>\n"));
 }
 

@@ -3,7 +3,8 @@
 // and SVG files.
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
-#include "ui/rastercanvas.h"
+#include "svgdrawing.h"
+#include "ui/imagepixels.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ QStringList expectedListing(const Picture& picture)
 QImage expectedImage(const Picture& picture)
 {
     QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    ui::RasterCanvas canvas(image);
+    plot::RasterCanvas canvas(ui::pixelsOf(image));
     plot::render(picture.params, picture.width, picture.height, canvas);
     return image;
 }
@@ -125,34 +126,6 @@ QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct SvgSummary {
-    bool wellFormed = false;
-    QString rootName;
-    QXmlStreamAttributes root;
-    QList<QXmlStreamAttributes> rects;
-    QList<QXmlStreamAttributes> lines;
-};
-
-SvgSummary readSvg(const QByteArray& document)
-{
-    SvgSummary summary;
-    QXmlStreamReader reader(document);
-    while (reader.readNextStartElement()) {
-        if (summary.rootName.isEmpty()) {
-            summary.rootName = reader.name().toString();
-            summary.root = reader.attributes();
-            continue; // descend into the root's children
-        }
-        if (reader.name() == QLatin1String("rect"))
-            summary.rects << reader.attributes();
-        else if (reader.name() == QLatin1String("line"))
-            summary.lines << reader.attributes();
-        reader.skipCurrentElement();
-    }
-    summary.wellFormed = !reader.hasError();
-    return summary;
 }
 
 QString attribute(const QXmlStreamAttributes& attributes, const char* name)
@@ -554,34 +527,25 @@ void tst_ZelksRender::svgDocument()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
 
-    const SvgSummary svg = readSvg(fileBytes(path));
+    const svgtest::Drawing svg = svgtest::readDrawing(fileBytes(path));
     QVERIFY(svg.wellFormed);
+    QCOMPARE(svg.error, QString());
     QCOMPARE(svg.rootName, QStringLiteral("svg"));
     QCOMPARE(attribute(svg.root, "width"), QStringLiteral("361"));
     QCOMPARE(attribute(svg.root, "height"), QStringLiteral("361"));
 
     QCOMPARE(svg.rects.size(), 1);
-    const QXmlStreamAttributes& fill = svg.rects.first();
-    QCOMPARE(attribute(fill, "x"), QStringLiteral("0"));
-    QCOMPARE(attribute(fill, "y"), QStringLiteral("0"));
-    QCOMPARE(attribute(fill, "width"), QStringLiteral("361"));
-    QCOMPARE(attribute(fill, "height"), QStringLiteral("361"));
-    QCOMPARE(attribute(fill, "fill"), QStringLiteral("#000000"));
+    QCOMPARE(svg.rects.first(), (svgtest::Rect { 0, 0, 361, 361, QStringLiteral("#000000"), 0 }));
 
     // Of the 388 lines, the three of sample 0 go from a point to itself and paint nothing.
     QCOMPARE(svg.lines.size(), paintingLines(Picture {}));
     QCOMPARE(svg.lines.size(), 385);
-    const QXmlStreamAttributes& axis = svg.lines.at(0);
-    QCOMPARE(attribute(axis, "x1"), QStringLiteral("15"));
-    QCOMPARE(attribute(axis, "y1"), QStringLiteral("341"));
-    QCOMPARE(attribute(axis, "x2"), QStringLiteral("356"));
-    QCOMPARE(attribute(axis, "y2"), QStringLiteral("341"));
-    QCOMPARE(attribute(axis, "stroke"), QStringLiteral("#808080"));
-    QCOMPARE(attribute(axis, "stroke-width"), QStringLiteral("2"));
-    const QXmlStreamAttributes& baseline = svg.lines.at(2);
-    QCOMPARE(attribute(baseline, "y1"), QStringLiteral("60.5"));
-    QCOMPARE(attribute(baseline, "stroke-width"), QStringLiteral("1"));
-    QCOMPARE(attribute(svg.lines.last(), "stroke"), QStringLiteral("#FF0000"));
+    const QString gray = QStringLiteral("#808080");
+    QCOMPARE(svg.lines.at(0), (svgtest::Line { gray, 2, 15, 341, 356, 341, 1 }));
+    QCOMPARE(svg.lines.at(1), (svgtest::Line { gray, 2, 20, 346, 20, 5, 1 }));
+    QCOMPARE(svg.lines.at(2), (svgtest::Line { gray, 1, 15, 60, 356, 60, 2 }));
+    QCOMPARE(
+        svg.lines.last(), (svgtest::Line { QStringLiteral("#FF0000"), 1, 342, 267, 345, 273, 5 }));
 }
 
 void tst_ZelksRender::extremeValues_data()
@@ -641,10 +605,13 @@ void tst_ZelksRender::extremeValues()
     case Output::Png:
         QCOMPARE(QImage(path, "PNG").convertToFormat(QImage::Format_RGB32), expectedImage(picture));
         break;
-    case Output::Svg:
-        QVERIFY(readSvg(fileBytes(path)).wellFormed);
-        QCOMPARE(readSvg(fileBytes(path)).lines.size(), paintingLines(picture));
+    case Output::Svg: {
+        const svgtest::Drawing svg = svgtest::readDrawing(fileBytes(path));
+        QVERIFY(svg.wellFormed);
+        QCOMPARE(svg.error, QString());
+        QCOMPARE(svg.lines.size(), paintingLines(picture));
         break;
+    }
     }
 }
 

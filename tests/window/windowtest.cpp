@@ -2,9 +2,9 @@
 
 #include "plot/renderer.h"
 #include "ui/colorswatch.h"
+#include "ui/imagepixels.h"
 #include "ui/phasecombobox.h"
 #include "ui/plotarea.h"
-#include "ui/rastercanvas.h"
 #include "ui/tspinedit.h"
 
 #include <QAbstractButton>
@@ -53,7 +53,7 @@ plot::PlotParams readControls(const QObject* form)
 QImage referencePicture(const plot::PlotParams& params, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
-    ui::RasterCanvas canvas(image);
+    plot::RasterCanvas canvas(ui::pixelsOf(image));
     plot::render(params, size.width(), size.height(), canvas);
     return image;
 }

@@ -1,5 +1,6 @@
 // The canvas the window and the command-line renderer draw on: the six plot operations written
-// straight into the pixels of a QImage, keeping the pixel contract of plot::Canvas.
+// straight into a buffer of 32-bit pixels, keeping the pixel contract of plot::Canvas. The window
+// hands it the pixels of its image, zelks-render a buffer of its own, so both draw the same way.
 //
 // Which pixels a line owns. A segment between two distinct points A and B has a main axis, the
 // one along which it runs farther (x when |dx| >= |dy|, so exact diagonals are x-major), and a
@@ -26,38 +27,50 @@
 
 #include "plot/canvas.h"
 
-#include <QImage>
+#include <cstddef>
 #include <cstdint>
 
-namespace ui {
+namespace plot {
 
-class RasterCanvas final : public plot::Canvas {
+// Rows of 32-bit pixels, 0xffRRGGBB, top row first: pixel (x, y) is pixels[y * stride + x]. The
+// memory belongs to whoever made the buffer. A QImage in Format_RGB32 has this layout.
+struct PixelBuffer {
+    std::uint32_t* pixels = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::ptrdiff_t stride = 0; // pixels from the start of one row to the start of the next
+};
+
+class RasterCanvas final : public Canvas {
 public:
-    // Draws on image, which must be in QImage::Format_RGB32 and outlive the canvas. The image's
-    // size is taken at each operation, so the image may be resized between them. Starts with
-    // black brush and pen, pen width 1 and the current position (0, 0).
-    explicit RasterCanvas(QImage& image);
+    // Draws on buffer, whose memory must outlive the canvas; stride >= width. Starts with black
+    // brush and pen, pen width 1 and the current position (0, 0).
+    explicit RasterCanvas(const PixelBuffer& buffer);
 
-    void setBrushColor(plot::Rgb color) override;
+    void setBrushColor(Rgb color) override;
     void fillRect(
         std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
-    void setPenColor(plot::Rgb color) override;
+    void setPenColor(Rgb color) override;
     void setPenWidth(std::int32_t width) override;
     void moveTo(std::int32_t x, std::int32_t y) override;
     void lineTo(std::int32_t x, std::int32_t y) override;
 
     // The pixel value a colour is written as (opaque, 0xffRRGGBB).
-    static QRgb pixelOf(plot::Rgb color) { return qRgb(color.red, color.green, color.blue); }
+    static constexpr std::uint32_t pixelOf(Rgb color)
+    {
+        return 0xff000000u | std::uint32_t { color.red } << 16 | std::uint32_t { color.green } << 8
+            | color.blue;
+    }
 
 private:
     void drawSegment(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
 
-    QImage& image_;
-    QRgb brush_;
-    QRgb pen_;
+    PixelBuffer buffer_;
+    std::uint32_t brush_;
+    std::uint32_t pen_;
     std::int32_t penWidth_ = 1;
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
 };
 
-} // namespace ui
+} // namespace plot

@@ -1,11 +1,11 @@
-// The raster canvas: filling and the clipped integer line stepper, written into QImage pixels.
-#include "ui/rastercanvas.h"
+// The raster canvas: filling and the clipped integer line stepper, written into a pixel buffer.
+#include "plot/rastercanvas.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-namespace ui {
+namespace plot {
 
 namespace {
 
@@ -57,15 +57,14 @@ struct Steps {
 
 } // namespace
 
-RasterCanvas::RasterCanvas(QImage& image)
-    : image_(image)
-    , brush_(pixelOf(plot::clBlack))
-    , pen_(pixelOf(plot::clBlack))
+RasterCanvas::RasterCanvas(const PixelBuffer& buffer)
+    : buffer_(buffer)
+    , brush_(pixelOf(clBlack))
+    , pen_(pixelOf(clBlack))
 {
-    Q_ASSERT(image.format() == QImage::Format_RGB32);
 }
 
-void RasterCanvas::setBrushColor(plot::Rgb color)
+void RasterCanvas::setBrushColor(Rgb color)
 {
     brush_ = pixelOf(color);
 }
@@ -75,21 +74,21 @@ void RasterCanvas::fillRect(
 {
     const int64_t x0 = std::max<int64_t>(left, 0);
     const int64_t y0 = std::max<int64_t>(top, 0);
-    const int64_t x1 = std::min<int64_t>(right, image_.width());
-    const int64_t y1 = std::min<int64_t>(bottom, image_.height());
+    const int64_t x1 = std::min<int64_t>(right, buffer_.width);
+    const int64_t y1 = std::min<int64_t>(bottom, buffer_.height);
     if (x0 >= x1 || y0 >= y1)
         return;
     // One row is filled pixel by pixel and copied to the others, which memcpy does far faster.
-    QRgb* const pixels = reinterpret_cast<QRgb*>(image_.bits());
-    const int64_t stride = image_.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb));
-    QRgb* const firstRow = pixels + y0 * stride + x0;
+    std::uint32_t* const pixels = buffer_.pixels;
+    const int64_t stride = buffer_.stride;
+    std::uint32_t* const firstRow = pixels + y0 * stride + x0;
     std::fill(firstRow, firstRow + (x1 - x0), brush_);
     for (int64_t y = y0 + 1; y < y1; ++y)
         std::memcpy(
-            pixels + y * stride + x0, firstRow, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
+            pixels + y * stride + x0, firstRow, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
 }
 
-void RasterCanvas::setPenColor(plot::Rgb color)
+void RasterCanvas::setPenColor(Rgb color)
 {
     pen_ = pixelOf(color);
 }
@@ -117,8 +116,8 @@ void RasterCanvas::drawSegment(
 {
     if (fromX == toX && fromY == toY)
         return;
-    const int64_t width = image_.width();
-    const int64_t height = image_.height();
+    const int64_t width = buffer_.width;
+    const int64_t height = buffer_.height;
     if (width <= 0 || height <= 0)
         return;
 
@@ -159,8 +158,8 @@ void RasterCanvas::drawSegment(
     int64_t minor = steps.startMinor + steps.sign * static_cast<int64_t>(numerator / steps.length);
     int64_t main = steps.startMain + first;
 
-    QRgb* const pixels = reinterpret_cast<QRgb*>(image_.bits());
-    const int64_t stride = image_.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb));
+    std::uint32_t* const pixels = buffer_.pixels;
+    const int64_t stride = buffer_.stride;
     const int64_t mainStep = xMajor ? 1 : stride;
     const int64_t minorStep = xMajor ? stride : 1;
 
@@ -194,4 +193,4 @@ void RasterCanvas::drawSegment(
     }
 }
 
-} // namespace ui
+} // namespace plot

@@ -3,15 +3,16 @@
 // colours, the current position, and the start-up picture.
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
-#include "ui/rastercanvas.h"
+#include "plot/rastercanvas.h"
 
-#include <QImage>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ using std::int64_t;
 constexpr int32_t int32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t int32Max = std::numeric_limits<int32_t>::max();
 
+using Pixel = std::uint32_t;
+
 // What the image holds before a test draws; no colour a test draws with.
-constexpr QRgb untouched = 0xff203040;
+constexpr Pixel untouched = 0xff203040;
 
 struct Point {
     int32_t x;
@@ -37,16 +40,71 @@ std::ostream& operator<<(std::ostream& out, const Point& p)
     return out << '(' << p.x << ", " << p.y << ')';
 }
 
-QImage blankImage(int width, int height)
+// Pixels in memory of their own, or in a buffer given to it; the canvas draws on buffer().
+class Image {
+public:
+    Image(int width, int height)
+        : width_(width)
+        , height_(height)
+        , stride_(width)
+        , own_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        , pixels_(own_.data())
+    {
+    }
+    Image(Pixel* pixels, int width, int height, int stride)
+        : width_(width)
+        , height_(height)
+        , stride_(stride)
+        , pixels_(pixels)
+    {
+    }
+    Image(const Image& other)
+        : Image(other.width_, other.height_)
+    {
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                setPixel(x, y, other.pixel(x, y));
+    }
+    Image& operator=(const Image&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Pixel pixel(int x, int y) const { return pixels_[index(x, y)]; }
+    void setPixel(int x, int y, Pixel value) { pixels_[index(x, y)] = value; }
+    void fill(Pixel value)
+    {
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                setPixel(x, y, value);
+    }
+    plot::PixelBuffer buffer() { return { pixels_, width_, height_, stride_ }; }
+
+private:
+    std::size_t index(int x, int y) const
+    {
+        if (x < 0 || x >= width_ || y < 0 || y >= height_)
+            throw std::out_of_range("pixel outside the image");
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_)
+            + static_cast<std::size_t>(x);
+    }
+
+    int width_;
+    int height_;
+    int stride_;
+    std::vector<Pixel> own_;
+    Pixel* pixels_;
+};
+
+Image blankImage(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    Image image(width, height);
     image.fill(untouched);
     return image;
 }
 
-QImage imageWith(int width, int height, const std::vector<Point>& pixels, QRgb color)
+Image imageWith(int width, int height, const std::vector<Point>& pixels, Pixel color)
 {
-    QImage image = blankImage(width, height);
+    Image image = blankImage(width, height);
     for (const Point& p : pixels)
         image.setPixel(p.x, p.y, color);
     return image;
@@ -68,9 +126,9 @@ std::vector<Point> without(std::vector<Point> pixels, Point left_out)
     return pixels;
 }
 
-::testing::AssertionResult sameImage(const QImage& actual, const QImage& expected)
+::testing::AssertionResult sameImage(const Image& actual, const Image& expected)
 {
-    if (actual.size() != expected.size())
+    if (actual.width() != expected.width() || actual.height() != expected.height())
         return ::testing::AssertionFailure() << "image sizes differ";
     std::ostringstream differences;
     int count = 0;
@@ -99,7 +157,7 @@ Wide floorDiv(Wide numerator, Wide denominator)
                                                                                   : quotient;
 }
 
-void referenceLine(QImage& image, Point from, Point to, int32_t penWidth, QRgb color)
+void referenceLine(Image& image, Point from, Point to, int32_t penWidth, Pixel color)
 {
     if (from == to)
         return;
@@ -141,11 +199,11 @@ void referenceLine(QImage& image, Point from, Point to, int32_t penWidth, QRgb c
 // The reference rule behind the six operations, to replay a whole recorded picture.
 class ReferenceCanvas final : public plot::Canvas {
 public:
-    explicit ReferenceCanvas(QImage& image)
+    explicit ReferenceCanvas(Image& image)
         : image_(image)
     {
     }
-    void setBrushColor(plot::Rgb color) override { brush_ = ui::RasterCanvas::pixelOf(color); }
+    void setBrushColor(plot::Rgb color) override { brush_ = plot::RasterCanvas::pixelOf(color); }
     void fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override
     {
         for (int y = 0; y < image_.height(); ++y)
@@ -153,7 +211,7 @@ public:
                 if (left <= x && x < right && top <= y && y < bottom)
                     image_.setPixel(x, y, brush_);
     }
-    void setPenColor(plot::Rgb color) override { pen_ = ui::RasterCanvas::pixelOf(color); }
+    void setPenColor(plot::Rgb color) override { pen_ = plot::RasterCanvas::pixelOf(color); }
     void setPenWidth(int32_t width) override { width_ = width; }
     void moveTo(int32_t x, int32_t y) override { at_ = { x, y }; }
     void lineTo(int32_t x, int32_t y) override
@@ -163,19 +221,19 @@ public:
     }
 
 private:
-    QImage& image_;
-    QRgb brush_ = 0xff000000;
-    QRgb pen_ = 0xff000000;
+    Image& image_;
+    Pixel brush_ = 0xff000000;
+    Pixel pen_ = 0xff000000;
     int32_t width_ = 1;
     Point at_ { 0, 0 };
 };
 
-constexpr QRgb penPixel = 0xff00ff00;
+constexpr Pixel penPixel = 0xff00ff00;
 
-QImage drawnLine(int width, int height, Point from, Point to, int32_t penWidth = 1)
+Image drawnLine(int width, int height, Point from, Point to, int32_t penWidth = 1)
 {
-    QImage image = blankImage(width, height);
-    ui::RasterCanvas canvas(image);
+    Image image = blankImage(width, height);
+    plot::RasterCanvas canvas(image.buffer());
     canvas.setPenColor(plot::clLime);
     canvas.setPenWidth(penWidth);
     canvas.moveTo(from.x, from.y);
@@ -201,8 +259,8 @@ class Fill : public ::testing::TestWithParam<FillCase> { };
 TEST_P(Fill, paintsTheHalfOpenRectangleClippedToTheImage)
 {
     const FillCase& c = GetParam();
-    QImage image = blankImage(8, 6);
-    ui::RasterCanvas canvas(image);
+    Image image = blankImage(8, 6);
+    plot::RasterCanvas canvas(image.buffer());
     canvas.setBrushColor(plot::Rgb { 250, 128, 7 });
     canvas.fillRect(c.left, c.top, c.right, c.bottom);
     EXPECT_TRUE(sameImage(image, imageWith(8, 6, c.expected, 0xfffa8007)));
@@ -254,7 +312,7 @@ TEST_P(OwnedPixels, backwardPaintsTheSamePixelsButTheOtherEnd)
 TEST_P(OwnedPixels, matchesTheReference)
 {
     const OwnedCase& c = GetParam();
-    QImage expected = blankImage(9, 8);
+    Image expected = blankImage(9, 8);
     referenceLine(expected, c.a, c.b, 1, penPixel);
     EXPECT_TRUE(sameImage(drawnLine(9, 8, c.a, c.b), expected));
 }
@@ -324,7 +382,7 @@ TEST_P(PenWidth, coversTheCrossSectionOfItsWidth)
 TEST_P(PenWidth, matchesTheReference)
 {
     const WidthCase& c = GetParam();
-    QImage expected = blankImage(9, 8);
+    Image expected = blankImage(9, 8);
     referenceLine(expected, c.from, c.to, c.width, penPixel);
     EXPECT_TRUE(sameImage(drawnLine(9, 8, c.from, c.to, c.width), expected));
 }
@@ -360,8 +418,8 @@ class ZeroLength : public ::testing::TestWithParam<int32_t> { };
 
 TEST_P(ZeroLength, paintsNothing)
 {
-    QImage image = blankImage(9, 8);
-    ui::RasterCanvas canvas(image);
+    Image image = blankImage(9, 8);
+    plot::RasterCanvas canvas(image.buffer());
     canvas.setPenWidth(GetParam());
     canvas.moveTo(4, 4);
     canvas.lineTo(4, 4);
@@ -393,7 +451,7 @@ constexpr int clipHeight = 30;
 void expectSameAsReference(const Segment& s)
 {
     SCOPED_TRACE(::testing::PrintToString(s));
-    QImage expected = blankImage(clipWidth, clipHeight);
+    Image expected = blankImage(clipWidth, clipHeight);
     referenceLine(expected, s.from, s.to, s.width, penPixel);
     ASSERT_TRUE(sameImage(drawnLine(clipWidth, clipHeight, s.from, s.to, s.width), expected));
 }
@@ -552,12 +610,12 @@ TEST_P(Colours, arePaintedExactly)
     const plot::Rgb brush = GetParam();
     const plot::Rgb pen { static_cast<std::uint8_t>(255 - brush.red),
         static_cast<std::uint8_t>(brush.green ^ 0x5a), brush.blue };
-    const QRgb brushPixel = 0xff000000u | brush.red << 16 | brush.green << 8 | brush.blue;
-    const QRgb penPixelOf = 0xff000000u | pen.red << 16 | pen.green << 8 | pen.blue;
-    EXPECT_EQ(ui::RasterCanvas::pixelOf(brush), brushPixel);
+    const Pixel brushPixel = 0xff000000u | brush.red << 16 | brush.green << 8 | brush.blue;
+    const Pixel penPixelOf = 0xff000000u | pen.red << 16 | pen.green << 8 | pen.blue;
+    EXPECT_EQ(plot::RasterCanvas::pixelOf(brush), brushPixel);
 
-    QImage image = blankImage(9, 8);
-    ui::RasterCanvas canvas(image);
+    Image image = blankImage(9, 8);
+    plot::RasterCanvas canvas(image.buffer());
     canvas.setBrushColor(brush);
     canvas.setPenColor(pen);
     canvas.fillRect(0, 0, 9, 8);
@@ -566,7 +624,7 @@ TEST_P(Colours, arePaintedExactly)
     // The brush is kept apart from the pen: a second fill uses the brush colour.
     canvas.fillRect(0, 0, 9, 2);
     std::vector<Point> line = block(1, 4, 7, 5);
-    QImage expected = imageWith(9, 8, block(0, 0, 9, 8), brushPixel);
+    Image expected = imageWith(9, 8, block(0, 0, 9, 8), brushPixel);
     for (const Point& p : line)
         expected.setPixel(p.x, p.y, penPixelOf);
     EXPECT_TRUE(sameImage(image, expected));
@@ -581,8 +639,8 @@ INSTANTIATE_TEST_SUITE_P(Values, Colours,
 
 TEST(CurrentPosition, startsAtTheOrigin)
 {
-    QImage image = blankImage(9, 8);
-    ui::RasterCanvas canvas(image);
+    Image image = blankImage(9, 8);
+    plot::RasterCanvas canvas(image.buffer());
     canvas.setPenColor(plot::clLime);
     canvas.lineTo(3, 0);
     EXPECT_TRUE(sameImage(image, imageWith(9, 8, block(0, 0, 3, 1), penPixel)));
@@ -590,8 +648,8 @@ TEST(CurrentPosition, startsAtTheOrigin)
 
 TEST(CurrentPosition, moveToPaintsNothing)
 {
-    QImage image = blankImage(9, 8);
-    ui::RasterCanvas canvas(image);
+    Image image = blankImage(9, 8);
+    plot::RasterCanvas canvas(image.buffer());
     for (const Point& p : block(0, 0, 9, 8))
         canvas.moveTo(p.x, p.y);
     EXPECT_TRUE(sameImage(image, blankImage(9, 8)));
@@ -599,8 +657,8 @@ TEST(CurrentPosition, moveToPaintsNothing)
 
 TEST(CurrentPosition, eachLineStartsWhereTheLastEnded)
 {
-    QImage image = blankImage(9, 8);
-    ui::RasterCanvas canvas(image);
+    Image image = blankImage(9, 8);
+    plot::RasterCanvas canvas(image.buffer());
     canvas.setPenColor(plot::clLime);
     canvas.moveTo(1, 1);
     canvas.lineTo(6, 1);
@@ -623,11 +681,10 @@ TEST(PaddedRows, leavePaddingAlone)
     constexpr int width = 9;
     constexpr int height = 8;
     constexpr int rowPixels = 13;
-    std::vector<QRgb> buffer(rowPixels * height, 0xff777777);
-    QImage image(reinterpret_cast<uchar*>(buffer.data()), width, height,
-        rowPixels * static_cast<int>(sizeof(QRgb)), QImage::Format_RGB32);
+    std::vector<Pixel> buffer(rowPixels * height, 0xff777777);
+    Image image(buffer.data(), width, height, rowPixels);
     image.fill(untouched);
-    ui::RasterCanvas canvas(image);
+    plot::RasterCanvas canvas(image.buffer());
     canvas.setPenColor(plot::clLime);
     canvas.setPenWidth(3);
     canvas.moveTo(int32Min, -5);
@@ -635,7 +692,7 @@ TEST(PaddedRows, leavePaddingAlone)
     canvas.moveTo(4, int32Min);
     canvas.lineTo(6, int32Max);
 
-    QImage expected = blankImage(width, height);
+    Image expected = blankImage(width, height);
     referenceLine(expected, { int32Min, -5 }, { int32Max, 12 }, 3, penPixel);
     referenceLine(expected, { 4, int32Min }, { 6, int32Max }, 3, penPixel);
     EXPECT_TRUE(sameImage(image, expected));
@@ -646,10 +703,10 @@ TEST(PaddedRows, leavePaddingAlone)
 
 // ---- the start-up picture ----
 
-QImage startUpPicture()
+Image startUpPicture()
 {
-    QImage image = blankImage(361, 361);
-    ui::RasterCanvas canvas(image);
+    Image image = blankImage(361, 361);
+    plot::RasterCanvas canvas(image.buffer());
     plot::render(plot::PlotParams {}, 361, 361, canvas);
     return image;
 }
@@ -669,9 +726,9 @@ class StartUpPicture : public ::testing::TestWithParam<PixelCase> { };
 
 TEST_P(StartUpPicture, hasThePixel)
 {
-    static const QImage picture = startUpPicture();
+    static const Image picture = startUpPicture();
     const PixelCase& c = GetParam();
-    EXPECT_EQ(picture.pixel(c.at.x, c.at.y), ui::RasterCanvas::pixelOf(c.colour)) << "at " << c.at;
+    EXPECT_EQ(picture.pixel(c.at.x, c.at.y), plot::RasterCanvas::pixelOf(c.colour)) << "at " << c.at;
 }
 
 // Worked out from the drawing sequence and the line rule. The horizontal axis runs
@@ -744,7 +801,7 @@ TEST(StartUpPictureWhole, matchesTheReferenceReplay)
 {
     plot::RecordingCanvas recording;
     plot::render(plot::PlotParams {}, 361, 361, recording);
-    QImage expected = blankImage(361, 361);
+    Image expected = blankImage(361, 361);
     ReferenceCanvas reference(expected);
     plot::replay(recording.operations(), reference);
     EXPECT_TRUE(sameImage(startUpPicture(), expected));

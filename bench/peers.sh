@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Side by side with a peer: zelks-render against gnuplot (pngcairo and svg terminals) drawing the
+# same picture, and the window's start against a bare Qt window. Prints medians and ratios.
+#
+#   bench/peers.sh [BUILD_DIR]
+#
+# Without BUILD_DIR the release preset is configured and built first and build/release is used.
+# The pictures: the start-up picture (361 x 361, 126 samples a curve) and the largest set within
+# the input boxes' ranges (20 periods, detail 100: 12,567 samples a curve) at scale 50 on a
+# 6320 x 361 area, wide enough for all of it. gnuplot draws the same axes, baselines, period
+# markers and three curves, from the same formulas, sample count and size.
+#
+# The two programs of a pair are timed with hyperfine in alternating rounds (ROUNDS rounds of
+# RUNS runs each, default 8 x 5), so that both see the machine in the same states; the medians
+# are over all runs. Peak memory is the largest resident set (GNU time). The window: the time
+# from the start of the program to the first map of its window under Xvfb, on the display
+# PEERS_DISPLAY (default: the first free one from :101), in turns with the bare window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=${ROUNDS:-8}
+runs=${RUNS:-5}
+if [ $# -ge 1 ]; then
+    build=$1
+else
+    cmake --preset release >/dev/null
+    cmake --build --preset release >/dev/null
+    build=build/release
+fi
+build=$(cd "$build" && pwd)
+render=$build/tools/zelks-render
+zelks=$build/src/zelks
+firstmap=$build/bench/firstmap
+barewindow=$build/bench/barewindow
+for program in "$render" "$zelks" "$firstmap" "$barewindow"; do
+    [ -x "$program" ] || { echo "peers.sh: $program is not built" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# gnuplot's picture: W H periods1 scale detail png|svg output; the other inputs at their
+# defaults (amplitudes 30 and 8, 8 periods below, phase 90 degrees), colours as at start.
+cat >"$work/picture.gp" <<'GNUPLOT'
+W = ARG1 + 0; H = ARG2 + 0; P1 = ARG3 + 0; SC = ARG4 + 0; D = ARG5 + 0
+A1 = 30; P2 = 8; A2 = 8; s = 1 * 1.57
+N = floor(P1 * 2 * pi * D) + 1
+if (ARG6 eq "png") set terminal pngcairo size W,H background rgb "black" notransparent noenhanced; \
+else set terminal svg size W,H background rgb "black" noenhanced
+set output ARG7
+set margins 0, 0, 0, 0
+unset border; unset tics; unset key
+set xrange [0:W]; set yrange [H:0]
+set style arrow 1 nohead lc rgb "#808080" lw 2
+set style arrow 2 nohead lc rgb "#808080" lw 1
+set arrow from 15, H - 20 to W - 5, H - 20 as 1
+set arrow from 20, H - 15 to 20, 5 as 1
+set arrow from 15, 60 to W - 5, 60 as 2
+set arrow from 15, 150 to W - 5, 150 as 2
+set arrow from 15, 270 to W - 5, 270 as 2
+do for [k = 0:P1] { x = 20 + int(SC * 6.28 * k); set arrow from x, H - 15 to x, 5 as 2 }
+set samples N
+xs(i) = 20 + int(SC * i) / int(D)
+u(i) = A1 * sin(i / D)
+m(i) = A2 * sin(P2 * i / D / P1 + s)
+plot sample [i = 0:N - 1] '+' using (xs($1)):(60 + int(u($1))) with lines lc rgb "#00ff00" lw 1, \
+    [i = 0:N - 1] '+' using (xs($1)):(150 + int(m($1))) with lines lc rgb "#0000ff" lw 1, \
+    [i = 0:N - 1] '+' using (xs($1)):(270 + int(u($1) + m($1))) with lines lc rgb "#ff0000" lw 1
+GNUPLOT
+
+# median_ms JSON... : the median of every run's time in the hyperfine exports, per command.
+medians() {
+    python3 - "$@" <<'PYTHON'
+import json, statistics, sys
+times = {}
+for path in sys.argv[1:]:
+    for result in json.load(open(path))["results"]:
+        times.setdefault(result["command"], []).extend(result["times"])
+for command, values in times.items():
+    print(f"{statistics.median(values) * 1000:.2f}")
+PYTHON
+}
+
+peak_kb() { # command...
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+# compare NAME FORMAT ZELKS_ARGS GNUPLOT_ARGS
+compare() {
+    local name=$1 format=$2 zargs=$3 gargs=$4
+    local zout=$work/zelks.$format gout=$work/gnuplot.$format
+    local zcmd="$render $zargs -o $zout"
+    local gcmd="gnuplot -c $work/picture.gp $gargs $format $gout"
+    local exports=()
+    for round in $(seq "$rounds"); do
+        local first=$zcmd second=$gcmd
+        # Which of the two goes first alternates from round to round.
+        if [ $((round % 2)) -eq 0 ]; then first=$gcmd second=$zcmd; fi
+        hyperfine -N --style none -w 1 -r "$runs" --export-json "$work/$name.$format.$round.json" \
+            "$first" "$second" >/dev/null 2>&1
+        exports+=("$work/$name.$format.$round.json")
+    done
+    local z g
+    { read -r a; read -r b; } < <(medians "${exports[@]}")
+    # The first export ran zelks-render first.
+    z=$a g=$b
+    local zsize gsize zpeak gpeak
+    zsize=$(stat -c %s "$zout")
+    gsize=$(stat -c %s "$gout")
+    zpeak=$(peak_kb $zcmd)
+    gpeak=$(peak_kb $gcmd)
+    printf '%-9s %-3s  time %8.2f ms / %8.2f ms = %s   size %8d / %8d = %s   peak %6d KB / %6d KB\n' \
+        "$name" "$format" "$z" "$g" "$(ratio "$z" "$g")" "$zsize" "$gsize" \
+        "$(ratio "$zsize" "$gsize")" "$zpeak" "$gpeak"
+}
+
+echo "zelks-render / gnuplot $(gnuplot --version | cut -d' ' -f2-), medians of $((rounds * runs)) runs each"
+startup_z="--width 361 --height 361"
+startup_g="361 361 4 13 5"
+largest_z="--periods1 20 --detail 100 --scale 50 --width 6320 --height 361"
+largest_g="6320 361 20 50 100"
+compare start-up png "$startup_z" "$startup_g"
+compare largest png "$largest_z" "$largest_g"
+compare start-up svg "$startup_z" "$startup_g"
+compare largest svg "$largest_z" "$largest_g"
+
+if [ -z "${PEERS_DISPLAY:-}" ]; then
+    for n in $(seq 101 199); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            PEERS_DISPLAY=:$n
+            break
+        fi
+    done
+fi
+Xvfb "$PEERS_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X${PEERS_DISPLAY#:}" ] && break
+    sleep 0.1
+done
+window=$(DISPLAY=$PEERS_DISPLAY XDG_RUNTIME_DIR=$work "$firstmap" $((rounds * runs)) \
+    "$zelks" "$barewindow" 2>/dev/null)
+z=$(echo "$window" | sed -n 1p | sed 's/.*median \([0-9.]*\) ms.*/\1/')
+b=$(echo "$window" | sed -n 2p | sed 's/.*median \([0-9.]*\) ms.*/\1/')
+printf 'window    first map %8.2f ms / bare Qt window %8.2f ms = %s\n' "$z" "$b" "$(ratio "$z" "$b")"
