@@ -1,5 +1,8 @@
 // zelks-render: draws the plot picture of one parameter set without a window, as a PNG image, an
 // SVG drawing or a listing of the drawing operations. See usageText() for the command line.
+//
+// Every failure, a lack of memory included, ends with exit code 2 and one line on stderr; the
+// picture file is then neither written nor touched.
 #include "outputfile.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
@@ -10,10 +13,17 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,13 +36,42 @@ int fail(const std::string& message)
     return failure;
 }
 
+// Said when memory runs out, so it is written without building a string first.
+constexpr std::string_view outOfMemory
+    = "zelks-render: не хватает памяти, картинка не нарисована\n";
+
+int failForLackOfMemory()
+{
+    std::string_view rest = outOfMemory;
+    while (!rest.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return failure;
+}
+
+// Writes text to stdout and tells why it could not, if it could not.
+std::optional<std::string> writeOut(const std::function<void(std::ostream&)>& print)
+{
+    errno = 0;
+    print(std::cout);
+    std::cout.flush();
+    if (std::cout)
+        return std::nullopt;
+    return errno != 0 ? render::systemReason(errno) : std::string("вывод закрыт");
+}
+
 int printOperations(const render::RenderJob& job)
 {
-    plot::TextCanvas canvas(std::cout);
-    plot::render(job.params, job.width, job.height, canvas);
-    std::cout.flush();
-    if (!std::cout)
-        return fail("--ops: не удаётся писать в стандартный вывод");
+    if (std::optional<std::string> error = writeOut([&](std::ostream& out) {
+            plot::TextCanvas canvas(out);
+            plot::render(job.params, job.width, job.height, canvas);
+        }))
+        return fail("--ops: не удаётся писать в стандартный вывод: " + *error);
     return 0;
 }
 
@@ -54,8 +93,7 @@ std::optional<QByteArray> pngBytes(const render::RenderJob& job, std::string& er
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) {
-        error = job.pathOption
-            + ": не удаётся закодировать картинку PNG: " + writer.errorString().toStdString();
+        error = job.pathOption + ": не удаётся закодировать картинку PNG";
         return std::nullopt;
     }
     return bytes;
@@ -79,20 +117,21 @@ int writePicture(const render::RenderJob& job)
         bytes = svgBytes(job);
     if (!bytes)
         return fail(error);
-    if (std::optional<std::string> writeError = render::writeWholeFile(job.path, *bytes))
-        return fail(job.pathOption + ": не удаётся записать '" + job.path + "': " + *writeError);
+    if (std::optional<std::string> writeError = render::writeWholeFile(job.path,
+            std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size()))))
+        return fail(job.pathOption + ": не удаётся записать '" + render::shownArgument(job.path)
+            + "': " + *writeError);
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const render::ParseResult parsed = render::parseArguments(args);
     if (std::holds_alternative<render::ShowHelp>(parsed)) {
-        std::cout << render::usageText();
+        if (std::optional<std::string> error
+            = writeOut([](std::ostream& out) { out << render::usageText(); }))
+            return fail("не удаётся напечатать справку: " + *error);
         return 0;
     }
     if (const auto* error = std::get_if<render::UsageError>(&parsed))
@@ -101,4 +140,31 @@ int main(int argc, char** argv)
     if (job.output == render::OutputKind::Ops)
         return printOperations(job);
     return writePicture(job);
+}
+
+// The tool speaks only through its own messages: Qt's (libpng's warnings among them) would come
+// in English before them. A fatal one still ends the run with the tool's code.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString&)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("zelks-render: внутренняя ошибка Qt, картинка не нарисована\n", stderr);
+        std::_Exit(failure);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    qInstallMessageHandler(quietQt);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return failForLackOfMemory();
+    } catch (const std::length_error&) {
+        return failForLackOfMemory();
+    } catch (const std::exception& error) {
+        return fail(std::string("внутренняя ошибка: ") + error.what());
+    }
 }

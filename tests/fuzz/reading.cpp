@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     std::int32_t minValue = 0;
     std::memcpy(&minValue, data, sizeof minValue);
-    const std::string_view text(reinterpret_cast<const char*>(data) + sizeof minValue,
-        size - sizeof minValue);
+    const std::string_view text(
+        reinterpret_cast<const char*>(data) + sizeof minValue, size - sizeof minValue);
     const std::int32_t read = plot::readSpinText(text, minValue);
     const std::int32_t expected = model(text, minValue);
     if (read != expected) {
