@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <iostream>
 #include <new>
@@ -75,6 +76,34 @@ int printOperations(const render::RenderJob& job)
     return 0;
 }
 
+// libpng reports its warnings and errors straight to stderr when the program using it sets no
+// handlers of its own; they would stand before the tool's one line. While it encodes, stderr
+// leads nowhere.
+class StderrSilenced {
+public:
+    StderrSilenced()
+        : saved_(::dup(STDERR_FILENO))
+    {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0)
+            ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            ::close(nowhere);
+    }
+    StderrSilenced(const StderrSilenced&) = delete;
+    StderrSilenced& operator=(const StderrSilenced&) = delete;
+    ~StderrSilenced()
+    {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+
+private:
+    int saved_;
+};
+
 std::optional<QByteArray> pngBytes(const render::RenderJob& job, std::string& error)
 {
     QImage image(job.width, job.height, QImage::Format_RGB32);
@@ -92,8 +121,14 @@ std::optional<QByteArray> pngBytes(const render::RenderJob& job, std::string& er
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) {
-        error = job.pathOption + ": не удаётся закодировать картинку PNG";
+    bool encoded = false;
+    {
+        const StderrSilenced quiet;
+        encoded = writer.write(image);
+    }
+    // The encoder writes into memory, so memory is all it can run short of.
+    if (!encoded) {
+        error = job.pathOption + ": не удаётся закодировать картинку PNG: не хватает памяти";
         return std::nullopt;
     }
     return bytes;
