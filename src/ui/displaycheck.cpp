@@ -1,8 +1,57 @@
 #include "ui/displaycheck.h"
 
-#include <QtGlobal>
+#include <QList>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace ui {
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+
+QList<HeldMessage>* held = nullptr;
+
+// An environment value on one line: control characters as \xHH.
+std::string shown(const char* name)
+{
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty())
+        return std::string(name) + " не задан";
+    std::string text = std::string(name) + "=";
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '\\') {
+            constexpr char hex[] = "0123456789ABCDEF";
+            text += c == '\\' ? std::string("\\\\")
+                              : std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        const std::string message = unreachableDisplayMessage();
+        std::fputs(message.c_str(), stderr);
+        std::fflush(stderr);
+        // The application object is half made; nothing of it may run down.
+        std::_Exit(1);
+    }
+    if (held != nullptr)
+        held->append({ type, QString::fromUtf8(context.category ? context.category : ""), text });
+}
+
+} // namespace
 
 bool displayAvailable()
 {
@@ -15,6 +64,32 @@ const char* noDisplayMessage()
 {
     return "zelks: нет дисплея (не заданы DISPLAY и WAYLAND_DISPLAY), окно показать негде; "
            "картинку без дисплея рисует zelks-render\n";
+}
+
+std::string unreachableDisplayMessage()
+{
+    return "zelks: дисплей недоступен (" + shown("DISPLAY") + ", " + shown("WAYLAND_DISPLAY") + ", "
+        + shown("QT_QPA_PLATFORM")
+        + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
+}
+
+PlatformStartGuard::PlatformStartGuard()
+{
+    held = new QList<HeldMessage>;
+    previous_ = qInstallMessageHandler(holdOrEnd);
+}
+
+PlatformStartGuard::~PlatformStartGuard()
+{
+    qInstallMessageHandler(previous_);
+    QList<HeldMessage> messages = std::move(*held);
+    delete held;
+    held = nullptr;
+    for (const HeldMessage& message : messages) {
+        const QByteArray category = message.category.toUtf8();
+        const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+        qt_message_output(message.type, context, message.text);
+    }
 }
 
 } // namespace ui
