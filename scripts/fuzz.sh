@@ -41,7 +41,7 @@ for k in "${!targets[@]}"; do
         result="FAILED (see $root/logs/$target.log)"
         status=1
     fi
-    summary=$(grep -E '^#[0-9]+ +DONE' "$root/logs/$target.log" | tail -1 || true)
+    summary=$(grep -aE '^#[0-9]+[[:space:]]+DONE' "$root/logs/$target.log" | tail -1 || true)
     echo "$target: $result; ${summary:-no summary}"
 done
 exit $status

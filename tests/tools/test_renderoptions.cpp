@@ -74,12 +74,12 @@ using Args = std::vector<std::string>;
 
 ParseCase job(const char* name, Args args, std::function<void(RenderJob&)> change)
 {
-    return ParseCase { name, std::move(args), std::move(change) };
+    return ParseCase { name, std::move(args), std::move(change), false, {} };
 }
 
 ParseCase help(const char* name, Args args)
 {
-    return ParseCase { name, std::move(args), nullptr, true };
+    return ParseCase { name, std::move(args), nullptr, true, {} };
 }
 
 ParseCase message(const char* name, Args args, std::string text)
