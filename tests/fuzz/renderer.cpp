@@ -78,28 +78,31 @@ public:
         , h_(h)
     {
     }
-    const std::vector<Operation>& operations() const { return recording_.operations(); }
+    const std::vector<Operation>& operations() const { return operations_; }
 
-    void setBrushColor(plot::Rgb c) override { count(), recording_.setBrushColor(c); }
+    void setBrushColor(plot::Rgb c) override { add(op::BrushColor { c }); }
     void fillRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override
     {
-        count(), recording_.fillRect(l, t, r, b);
+        add(op::FillRect { l, t, r, b });
     }
-    void setPenColor(plot::Rgb c) override { count(), recording_.setPenColor(c); }
-    void setPenWidth(std::int32_t width) override { count(), recording_.setPenWidth(width); }
-    void moveTo(std::int32_t x, std::int32_t y) override { count(), recording_.moveTo(x, y); }
-    void lineTo(std::int32_t x, std::int32_t y) override { count(), recording_.lineTo(x, y); }
+    void setPenColor(plot::Rgb c) override { add(op::PenColor { c }); }
+    void setPenWidth(std::int32_t width) override { add(op::PenWidth { width }); }
+    void moveTo(std::int32_t x, std::int32_t y) override { add(op::MoveTo { x, y }); }
+    void lineTo(std::int32_t x, std::int32_t y) override { add(op::LineTo { x, y }); }
 
 private:
-    void count()
+    void add(const Operation& operation)
     {
-        if (++issued_ > limit_)
+        if (static_cast<int64_t>(operations_.size()) >= limit_)
             fail("more than " + std::to_string(limit_) + " operations", p_, w_, h_);
+        // Kept in one allocation: growing it step by step costs more than the paint.
+        if (operations_.empty())
+            operations_.reserve(static_cast<std::size_t>(std::min<int64_t>(limit_, 1 << 18)));
+        operations_.push_back(operation);
     }
 
-    plot::RecordingCanvas recording_;
+    std::vector<Operation> operations_;
     int64_t limit_;
-    int64_t issued_ = 0;
     const PlotParams& p_;
     std::int32_t w_;
     std::int32_t h_;
