@@ -115,6 +115,8 @@ std::string systemReason(int error)
         return "ошибка ввода-вывода";
     case ENOMEM:
         return "не хватает памяти";
+    case EBADF:
+        return "поток закрыт";
     default:
         return "системная ошибка " + std::to_string(error) + " (" + std::strerror(error) + ")";
     }

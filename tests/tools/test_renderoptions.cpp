@@ -215,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SystemReason,
         ReasonCase { "folder_in_the_way", EISDIR, "под этим именем уже есть папка" },
         ReasonCase { "file_in_the_path", ENOTDIR, "часть пути — не папка" },
         ReasonCase { "file_size_limit", EFBIG, "файл больше допустимого размера" },
+        ReasonCase { "closed_stream", EBADF, "поток закрыт" },
         ReasonCase { "uncommon_cause_keeps_the_system_text", EXDEV,
             "системная ошибка " + std::to_string(EXDEV) + " (Invalid cross-device link)" }),
     [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +52,7 @@ struct Setup {
     rlim_t addressSpace = 0; // bytes, as ulimit -v sets it
     rlim_t fileSize = 0; // bytes; a longer write then fails instead of raising SIGXFSZ
     QString standardOutput; // a file that stands for stdout
+    bool closeStandardOutput = false;
 };
 
 Run runRender(const QStringList& args, const QString& workingDirectory = {}, Setup setup = {})
@@ -68,6 +70,8 @@ Run runRender(const QStringList& args, const QString& workingDirectory = {}, Set
             setrlimit(RLIMIT_FSIZE, &limit);
             std::signal(SIGXFSZ, SIG_IGN);
         }
+        if (setup.closeStandardOutput)
+            ::close(STDOUT_FILENO);
     });
     // The tool must not need a display or a platform choice.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -707,23 +711,32 @@ void tst_ZelksRender::helpAnywhere()
 void tst_ZelksRender::unwritableOutput_data()
 {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("closed"); // stdout closed rather than a full device
     QTest::addColumn<QString>("message");
-    QTest::newRow("help") << QStringList { "--help" }
-                          << "zelks-render: не удаётся напечатать справку: нет места на диске\n";
-    QTest::newRow("short help after a job") << QStringList { "--ops",
-        "-h" } << "zelks-render: не удаётся напечатать справку: нет места на диске\n";
-    QTest::newRow("listing") << QStringList { "--ops" }
-                             << "zelks-render: --ops: не удаётся писать в стандартный вывод: "
-                                "нет места на диске\n";
+    const QString noHelp = "zelks-render: не удаётся напечатать справку: ";
+    const QString noListing = "zelks-render: --ops: не удаётся писать в стандартный вывод: ";
+    QTest::newRow("help") << QStringList { "--help" } << false << noHelp + "нет места на диске\n";
+    QTest::newRow("short help after a job")
+        << QStringList { "--ops", "-h" } << false << noHelp + "нет места на диске\n";
+    QTest::newRow("listing") << QStringList { "--ops" } << false
+                             << noListing + "нет места на диске\n";
+    QTest::newRow("help, stdout closed")
+        << QStringList { "--help" } << true << noHelp + "поток закрыт\n";
+    QTest::newRow("listing, stdout closed")
+        << QStringList { "--ops" } << true << noListing + "поток закрыт\n";
 }
 
 void tst_ZelksRender::unwritableOutput()
 {
     QFETCH(QStringList, args);
+    QFETCH(bool, closed);
     QFETCH(QString, message);
-    Setup full;
-    full.standardOutput = QStringLiteral("/dev/full");
-    const Run run = runRender(args, {}, full);
+    Setup setup;
+    if (closed)
+        setup.closeStandardOutput = true;
+    else
+        setup.standardOutput = QStringLiteral("/dev/full");
+    const Run run = runRender(args, {}, setup);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(QString::fromUtf8(run.err), message);
 }
