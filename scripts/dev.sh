@@ -3,7 +3,8 @@
 # missing first (apt-get, non-interactive; through sudo when not run as root).
 #
 #   scripts/dev.sh run     build and start the program
-#   scripts/dev.sh test    build and run every test: a normal build, then an ASan+UBSan build
+#   scripts/dev.sh test    build and run every test: a normal build with GCC, then an ASan+UBSan
+#                          build with clang, which also runs each fuzz target for a few seconds
 #   scripts/dev.sh package build the Debian package build/package/zelks_<version>_<arch>.deb
 #
 # With CI=true compiler warnings are errors.
@@ -12,6 +13,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake ninja-build pkg-config
+    clang-14 libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     qt6-svg-dev
     libgtest-dev libbenchmark-dev

@@ -78,16 +78,34 @@ std::optional<Answer> requestedAnswer(std::span<const std::string_view> args)
     return std::nullopt;
 }
 
+namespace {
+
+bool isDisplayOption(std::string_view arg)
+{
+    if (arg.starts_with("--"))
+        arg.remove_prefix(1);
+    return arg == "-platform" || arg == "-display";
+}
+
+} // namespace
+
 bool namesDisplay(std::span<const std::string_view> args)
 {
+    return !displayOptions(args).empty();
+}
+
+std::string displayOptions(std::span<const std::string_view> args)
+{
+    std::string options;
     for (std::size_t k = 0; k + 1 < args.size(); ++k) {
-        std::string_view arg = args[k];
-        if (arg.starts_with("--"))
-            arg.remove_prefix(1);
-        if (arg == "-platform" || arg == "-display")
-            return true;
+        if (!isDisplayOption(args[k]))
+            continue;
+        if (!options.empty())
+            options += ' ';
+        options.append(args[k]).append(" ").append(args[k + 1]);
+        ++k;
     }
-    return false;
+    return options;
 }
 
 std::optional<int> answerFromTerminal(std::span<const std::string_view> args)

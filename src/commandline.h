@@ -33,6 +33,8 @@ std::optional<Answer> requestedAnswer(std::span<const std::string_view> args);
 // Whether the arguments tell Qt where to show the window (-platform or -display with a value;
 // Qt takes each also with two dashes), which a display check of the environment cannot see.
 bool namesDisplay(std::span<const std::string_view> args);
+// Those options with their values as given, separated by blanks ("-platform xcb"); empty if none.
+std::string displayOptions(std::span<const std::string_view> args);
 
 // Prints what the arguments after the program's name ask for and gives the exit code, or nothing
 // when the window should start: 0 once the text is written, 1 when standard output cannot take it.

@@ -1,7 +1,8 @@
 // The program Зелки: builds the main window from its stored layout and runs the event loop until
 // the window is closed. Reads no file and writes nothing; ends with exit code 0. From a terminal
 // it answers --help and --version without a display; Qt takes its own options, and every other
-// argument is ignored.
+// argument is ignored. A display that cannot be reached ends it at once with one line and exit
+// code 1.
 #include "commandline.h"
 #include "ui/displaycheck.h"
 #include "ui/fontsubstitutions.h"
@@ -9,6 +10,7 @@
 #include "zelk.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +23,12 @@ int main(int argc, char** argv)
         std::fputs(ui::noDisplayMessage(), stderr);
         return 1;
     }
-    ui::GuardedApplication application(argc, argv);
+    std::optional<ui::GuardedApplication> made;
+    {
+        const ui::PlatformStartGuard guard(cli::displayOptions(args));
+        made.emplace(argc, argv);
+    }
+    ui::GuardedApplication& application = *made;
     ui::pinFontSubstitutions();
     TForm1 form;
     form.show();

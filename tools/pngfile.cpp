@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 #include <png.h>
+#include <string>
+#include <string_view>
 #include <vector>
 #include <zlib.h>
 
@@ -90,6 +92,17 @@ struct Session {
     char error[200];
 };
 
+// libpng's own texts are English; running out of memory, its one common cause of failure here, is
+// said in Russian like the rest of the tool's messages.
+std::string reason(const char* libpngMessage)
+{
+    const std::string_view text(libpngMessage);
+    if (text.find("memory") != std::string_view::npos
+        || text.find("Memory") != std::string_view::npos)
+        return "не хватает памяти";
+    return "ошибка libpng: " + std::string(text);
+}
+
 void onError(png_structp png, png_const_charp message)
 {
     auto* session = static_cast<Session*>(png_get_error_ptr(png));
@@ -111,7 +124,7 @@ void appendBytes(png_structp png, png_bytep data, std::size_t length)
     }
     // Outside the handler: png_error does not return.
     if (!appended)
-        png_error(png, "not enough memory for the file");
+        png_error(png, "out of memory");
 }
 
 void flushNothing(png_structp) { }
@@ -154,7 +167,7 @@ bool writeImage(png_structp png, png_infop info, const plot::PixelBuffer& image,
 std::optional<std::string> encodePng(const plot::PixelBuffer& image, std::string& bytes)
 {
     if (image.width <= 0 || image.height <= 0)
-        return "an image without pixels cannot be written as PNG";
+        return "в картинке нет ни одной точки";
     Palette palette;
     const bool indexed = collectPalette(image, palette);
     std::vector<unsigned char> row(static_cast<std::size_t>(image.width) * (indexed ? 1 : 3));
@@ -162,17 +175,17 @@ std::optional<std::string> encodePng(const plot::PixelBuffer& image, std::string
     Session session { &bytes, {} };
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, onError, onWarning);
     if (!png)
-        return "libpng could not start";
+        return "не хватает памяти";
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return "libpng could not start";
+        return "не хватает памяти";
     }
     png_set_write_fn(png, &session, appendBytes, flushNothing);
     const bool written = writeImage(png, info, image, indexed ? &palette : nullptr, row.data());
     png_destroy_write_struct(&png, &info);
     if (!written)
-        return std::string(session.error);
+        return reason(session.error);
     return std::nullopt;
 }
 

@@ -115,8 +115,102 @@ const Option* findOption(std::string_view name)
 
 std::string quoted(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    return "'" + shownArgument(text) + "'";
 }
+
+void appendHex(std::string& out, unsigned value, int digits)
+{
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+        out += hex[(value >> shift) & 0xF];
+}
+
+// The length of the well-formed UTF-8 sequence at the start of text, and its code point; 0 when
+// the bytes there are not one (a stray continuation byte, an overlong or truncated form, a
+// surrogate, a value beyond U+10FFFF).
+std::size_t utf8Sequence(std::string_view text, char32_t& codePoint)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07, smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    codePoint = value;
+    return length;
+}
+
+} // namespace
+
+std::string shownArgument(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        if (byte < 0x80) {
+            switch (byte) {
+            case '\\':
+                shown += "\\\\";
+                break;
+            case '\n':
+                shown += "\\n";
+                break;
+            case '\r':
+                shown += "\\r";
+                break;
+            case '\t':
+                shown += "\\t";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    shown += "\\x";
+                    appendHex(shown, byte, 2);
+                } else {
+                    shown += static_cast<char>(byte);
+                }
+            }
+            text.remove_prefix(1);
+            continue;
+        }
+        char32_t codePoint = 0;
+        const std::size_t length = utf8Sequence(text, codePoint);
+        if (length == 0) {
+            shown += "\\x";
+            appendHex(shown, byte, 2);
+            text.remove_prefix(1);
+        } else if ((codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0x2028
+            || codePoint == 0x2029) {
+            // C1 controls and the Unicode line and paragraph separators.
+            shown += "\\u";
+            appendHex(shown, static_cast<unsigned>(codePoint), 4);
+            text.remove_prefix(length);
+        } else {
+            shown += text.substr(0, length);
+            text.remove_prefix(length);
+        }
+    }
+    return shown;
+}
+
+namespace {
 
 // An optional sign, then decimal digits, nothing else. Magnitudes beyond 64 bits are capped
 // at a value that is out of every range checked here.
@@ -278,6 +372,11 @@ std::size_t displayWidth(std::string_view text)
 
 ParseResult parseArguments(std::span<const std::string_view> args)
 {
+    // Asking for help is answered whatever else the command line holds, even where the help
+    // option stands as another option's value or after a mistake.
+    for (const std::string_view arg : args)
+        if (const Option* option = findOption(arg); option != nullptr && option->kind == Kind::Help)
+            return ShowHelp {};
     RenderJob job;
     bool ops = false;
     bool toFile = false;
@@ -298,10 +397,9 @@ ParseResult parseArguments(std::span<const std::string_view> args)
         if (option == nullptr)
             return UsageError { "неизвестный параметр " + quoted(name) + "; см. --help" };
         if (option->kind == Kind::Help || option->kind == Kind::Ops) {
-            if (attached)
+            // A bare help option has been answered above; here it carries a value.
+            if (attached || option->kind == Kind::Help)
                 return UsageError { std::string(name) + " не принимает значения" };
-            if (option->kind == Kind::Help)
-                return ShowHelp {};
             ops = true;
             continue;
         }

@@ -30,7 +30,8 @@ struct RenderJob {
 
 struct ShowHelp { };
 
-// One line, without the program's name in front, naming the option at fault.
+// One line, without the program's name in front, naming the option at fault; the arguments it
+// quotes are shown by shownArgument.
 struct UsageError {
     std::string message;
 };
@@ -67,5 +68,10 @@ HelpTexts helpTexts();
 
 // The text --help prints.
 std::string usageText();
+
+// An argument as a message shows it, on one line whatever it holds: control characters (C0, DEL,
+// C1 and the Unicode line separators) as \n, \r, \t, \xHH or \uHHHH, a backslash doubled, and
+// bytes that are not UTF-8 as \xHH. Everything else, Cyrillic included, is kept.
+std::string shownArgument(std::string_view text);
 
 } // namespace render

@@ -1,5 +1,8 @@
 // zelks-render: draws the plot picture of one parameter set without a window, as a PNG image, an
 // SVG drawing or a listing of the drawing operations. See usageText() for the command line.
+//
+// Every failure, a lack of memory included, ends with exit code 2 and one line on stderr; the
+// picture file is then neither written nor touched.
 #include "outputfile.h"
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
@@ -8,13 +11,19 @@
 #include "renderoptions.h"
 #include "svgcanvas.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,13 +36,42 @@ int fail(const std::string& message)
     return failure;
 }
 
+// Said when memory runs out, so it is written without building a string first.
+constexpr std::string_view outOfMemory
+    = "zelks-render: не хватает памяти, картинка не нарисована\n";
+
+int failForLackOfMemory()
+{
+    std::string_view rest = outOfMemory;
+    while (!rest.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return failure;
+}
+
+// Writes text to stdout and tells why it could not, if it could not.
+std::optional<std::string> writeOut(const std::function<void(std::ostream&)>& print)
+{
+    errno = 0;
+    print(std::cout);
+    std::cout.flush();
+    if (std::cout)
+        return std::nullopt;
+    return errno != 0 ? render::systemReason(errno) : std::string("вывод закрыт");
+}
+
 int printOperations(const render::RenderJob& job)
 {
-    plot::TextCanvas canvas(std::cout);
-    plot::render(job.params, job.width, job.height, canvas);
-    std::cout.flush();
-    if (!std::cout)
-        return fail("--ops: не удаётся писать в стандартный вывод");
+    if (std::optional<std::string> error = writeOut([&](std::ostream& out) {
+            plot::TextCanvas canvas(out);
+            plot::render(job.params, job.width, job.height, canvas);
+        }))
+        return fail("--ops: не удаётся писать в стандартный вывод: " + *error);
     return 0;
 }
 
@@ -84,19 +122,19 @@ int writePicture(const render::RenderJob& job)
     if (!bytes)
         return fail(error);
     if (std::optional<std::string> writeError = render::writeWholeFile(job.path, *bytes))
-        return fail(job.pathOption + ": не удаётся записать '" + job.path + "': " + *writeError);
+        return fail(job.pathOption + ": не удаётся записать '" + render::shownArgument(job.path)
+            + "': " + *writeError);
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const render::ParseResult parsed = render::parseArguments(args);
     if (std::holds_alternative<render::ShowHelp>(parsed)) {
-        std::cout << render::usageText();
+        if (std::optional<std::string> error
+            = writeOut([](std::ostream& out) { out << render::usageText(); }))
+            return fail("не удаётся напечатать справку: " + *error);
         return 0;
     }
     if (const auto* error = std::get_if<render::UsageError>(&parsed))
@@ -105,4 +143,22 @@ int main(int argc, char** argv)
     if (job.output == render::OutputKind::Ops)
         return printOperations(job);
     return writePicture(job);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        // Unsynchronised streams get buffers of their own, which may already be more memory than
+        // there is.
+        std::ios::sync_with_stdio(false);
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return failForLackOfMemory();
+    } catch (const std::length_error&) {
+        return failForLackOfMemory();
+    } catch (const std::exception& error) {
+        return fail(std::string("внутренняя ошибка: ") + error.what());
+    }
 }

@@ -161,21 +161,26 @@ private:
 
     // The same offsets in double precision, several times faster on x86-64 (sinl alone costs
     // about 200 ns), used only where it is certain to truncate the same. Each of its steps
-    // lies within 2^-53 of the extended one, relative to the angle, the sine or the amplitude;
-    // all of them together stay below a quarter of errorBound. When a value lies closer than
-    // the bound to a whole number, the extended formulas decide.
+    // lies within 2^-53 of the extended one, relative to the value it rounds: the angle's
+    // quotient, the start phase, their sum, the sine or the product. The rounding of the start
+    // phase and of the sum scale with the larger of the two terms, not with the sum, which is
+    // small where a large quotient cancels a large phase; so the middle angle's error is taken
+    // from both terms. All of it together stays below a quarter of errorBound. When a value lies
+    // closer than the bound to a whole number, the extended formulas decide.
     std::optional<Offsets> quickOffsets(std::int64_t i) const
     {
         constexpr double largestAngle = 0x1p40;
         const auto index = static_cast<double>(i);
         const double upperAngle = index / p_.Detail1;
-        const double middleAngle = ((p_.NumP2 * index) / p_.Detail1) / p_.NumP1 + startPhaseDouble_;
-        if (!(std::abs(upperAngle) < largestAngle && std::abs(middleAngle) < largestAngle))
+        const double quotient = ((p_.NumP2 * index) / p_.Detail1) / p_.NumP1;
+        const double middleAngle = quotient + startPhaseDouble_;
+        const double middleTerms = std::abs(quotient) + std::abs(startPhaseDouble_);
+        if (!(std::abs(upperAngle) < largestAngle && middleTerms < largestAngle))
             return std::nullopt;
         const double upper = p_.Amplitud1 * std::sin(upperAngle);
         const double middle = p_.Amplitud2 * std::sin(middleAngle);
-        const double upperError = errorBound(p_.Amplitud1, upperAngle);
-        const double middleError = errorBound(p_.Amplitud2, middleAngle);
+        const double upperError = errorBound(p_.Amplitud1, std::abs(upperAngle));
+        const double middleError = errorBound(p_.Amplitud2, middleTerms);
         const auto upperOffset = certainTruncation(upper, upperError);
         const auto middleOffset = certainTruncation(middle, middleError);
         const auto lowerOffset = certainTruncation(upper + middle, upperError + middleError);
@@ -184,9 +189,10 @@ private:
         return Offsets { *upperOffset, *middleOffset, *lowerOffset };
     }
 
-    static double errorBound(std::int32_t amplitude, double angle)
+    // angleSize: the sum of the magnitudes of the terms that make up the angle.
+    static double errorBound(std::int32_t amplitude, double angleSize)
     {
-        return std::abs(static_cast<double>(amplitude)) * (std::abs(angle) + 8) * 0x1p-50;
+        return std::abs(static_cast<double>(amplitude)) * (angleSize + 8) * 0x1p-50;
     }
 
     // The truncation shared by every value within error of value, if there is one. Truncation

@@ -22,7 +22,9 @@ inline constexpr std::int64_t sampleBudget = 16384;
 // accepted, with no overflow: products and sums that can leave 32 bits are computed wide and
 // coordinates beyond the 32-bit range saturate. The work is bounded by sampleBudget samples and,
 // for a period count beyond its box's range, by the period markers up to the first one past the
-// plot area's far edge (at most width / 6 + 2 of them).
+// plot area's edge on the side they run to: right of the vertical axis for a positive scale, left
+// of it (x below 0) for a negative one. A marker step is at least 6 pixels, so that is at most
+// max(width, 21) / 6 + 2 markers.
 void render(const PlotParams& params, std::int32_t width, std::int32_t height, Canvas& canvas);
 
 } // namespace plot

@@ -1,6 +1,10 @@
 // Whether the program has a screen to show its window on, and what it says when it has none.
 #pragma once
 
+#include <QtGlobal>
+#include <string>
+#include <string_view>
+
 namespace ui {
 
 // True when Qt can be expected to find a display: an X11 or Wayland display is named, or a Qt
@@ -9,5 +13,28 @@ bool displayAvailable();
 
 // One line for the terminal, pointing to the program that draws the picture without a display.
 const char* noDisplayMessage();
+
+// One line for a display that is named but cannot be reached (nothing listens there, the name is
+// malformed, the Qt platform chosen does not exist or does not start): what was asked for, from
+// DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM, and the display options of the command line when
+// there are any ("-platform xcb"), with control characters shown escaped.
+std::string unreachableDisplayMessage(std::string_view commandLine = {});
+
+// Held while the application object is made. Qt's platform plugin ends the process with its own
+// fatal message, several lines of English and an abort, when it cannot reach its display; while
+// a guard lives, such a fatal message instead prints unreachableDisplayMessage() and ends the
+// program with exit code 1. The lesser messages of the start are held back meanwhile, so that
+// nothing precedes that line; if the start succeeds they are passed on when the guard goes.
+class PlatformStartGuard {
+public:
+    // commandLine: the display options given on the command line, for the message.
+    explicit PlatformStartGuard(std::string commandLine = {});
+    ~PlatformStartGuard();
+    PlatformStartGuard(const PlatformStartGuard&) = delete;
+    PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
+
+private:
+    QtMessageHandler previous_;
+};
 
 } // namespace ui

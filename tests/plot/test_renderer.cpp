@@ -325,6 +325,123 @@ TEST(RangeSweep, TypedValuesWithinTheBudgetEqualTheFormulas)
     }
 }
 
+// A phase index beyond the four entries (only through the renderer's interface) gives a start
+// phase in the billions of radians; where the middle angle's quotient cancels most of it, the
+// quicker double-precision sine must still truncate as the extended formulas do.
+struct PhaseCase {
+    const char* name;
+    PlotParams params;
+};
+
+void PrintTo(const PhaseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StartPhaseBeyondEntries : public testing::TestWithParam<PhaseCase> { };
+
+TEST_P(StartPhaseBeyondEntries, EqualsTheFormulas)
+{
+    const PlotParams& p = GetParam().params;
+    EXPECT_EQ(record(p), transcription<long double>(p));
+}
+
+PlotParams withPhase(std::int32_t phase, std::function<void(PlotParams&)> change = {})
+{
+    PlotParams p;
+    p.Phase1 = phase;
+    if (change)
+        change(p);
+    return p;
+}
+
+// A large phase cancelled by a large quotient, with an amplitude that magnifies what is left.
+const PlotParams cancelledPhase = withPhase(42235, [](PlotParams& p) {
+    p.NumP1 = -3, p.Amplitud1 = 56, p.NumP2 = -23328, p.Amplitud2 = -526058528;
+    p.period1 = 0, p.Detail1 = -10, p.unit = 0;
+});
+
+INSTANTIATE_TEST_SUITE_P(Picture, StartPhaseBeyondEntries,
+    testing::Values(PhaseCase { "cancelled_by_the_quotient", cancelledPhase },
+        PhaseCase { "largest_index", withPhase(int32Max) },
+        PhaseCase { "smallest_index", withPhase(int32Min) },
+        PhaseCase { "largest_index_large_amplitude",
+            withPhase(int32Max, [](PlotParams& p) { p.Amplitud2 = int32Max, p.NumP2 = 20; }) },
+        PhaseCase { "index_4", withPhase(4) }, PhaseCase { "index_minus_2", withPhase(-2) }),
+    [](const testing::TestParamInfo<PhaseCase>& info) { return std::string(info.param.name); });
+
+TEST(StartPhaseBeyondEntries, CancelledPhaseSample94IsTheFormulasPixel)
+{
+    const Picture picture(record(cancelledPhase), cancelledPhase);
+    ASSERT_EQ(picture.samples(), 189u); // B = 60 pi = 188.5
+    EXPECT_EQ(picture.middle[94].y, -200065462);
+}
+
+TEST(StartPhaseBeyondEntries, RandomParameterSetsEqualTheFormulas)
+{
+    std::mt19937 random(20261222);
+    auto between = [&](std::int32_t low, std::int32_t high) {
+        return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+    };
+    for (int round = 0; round < 200; ++round) {
+        PlotParams p;
+        p.NumP1 = between(-20, 20);
+        p.Detail1 = between(-40, 40);
+        p.NumP2 = between(-130000, 130000);
+        // Amplitudes whose sum stays within 32 bits, as the formulas' coordinates do.
+        p.Amplitud1 = between(-(1 << 30), 1 << 30);
+        p.Amplitud2 = between(-(1 << 30), 1 << 30);
+        p.period1 = between(-50, 50);
+        p.Phase1 = between(int32Min, int32Max);
+        p.unit = 0;
+        if (p.NumP1 < 0 || std::abs(p.NumP1 * p.Detail1) * 7 > plot::sampleBudget)
+            p.NumP1 = -p.NumP1 / 2; // no markers to trim, all samples within the budget
+        ASSERT_EQ(record(p), transcription<long double>(p))
+            << "NumP1 " << p.NumP1 << " Amplitud1 " << p.Amplitud1 << " NumP2 " << p.NumP2
+            << " Amplitud2 " << p.Amplitud2 << " period1 " << p.period1 << " Detail1 " << p.Detail1
+            << " phase " << p.Phase1;
+    }
+}
+
+// A period count beyond its box issues the markers up to the first past the plot area's edge on
+// the side they run to, at most max(width, 21) / 6 + 2 of them, whichever the scale's sign.
+struct MarkerCase {
+    const char* name;
+    std::int32_t periods;
+    std::int32_t scale;
+    std::int32_t width;
+    std::vector<std::int32_t> markers;
+};
+
+void PrintTo(const MarkerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MarkerTrimming : public testing::TestWithParam<MarkerCase> { };
+
+TEST_P(MarkerTrimming, StopsAtTheEdgeAndWithinTheBound)
+{
+    const MarkerCase& c = GetParam();
+    PlotParams p;
+    p.NumP1 = c.periods;
+    p.period1 = c.scale;
+    const Picture picture(record(p, c.width), p);
+    EXPECT_EQ(picture.markers, c.markers);
+    EXPECT_LE(picture.markers.size(), static_cast<std::size_t>(std::max(c.width, 21) / 6 + 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Picture, MarkerTrimming,
+    testing::Values(
+        MarkerCase { "leftward_on_a_one_pixel_area", 1000, -1, 1, { 20, 14, 8, 2, -5 } },
+        MarkerCase { "leftward_on_the_start_up_area", 1000, -1, 361, { 20, 14, 8, 2, -5 } },
+        MarkerCase { "leftward_large_steps", int32Max, -50, 361, { 20, -294 } },
+        MarkerCase { "leftward_most_negative_scale", 1000, int32Min, 361, { 20, int32Min } },
+        MarkerCase { "rightward_past_a_narrow_area", 1000, 1, 1, { 20 } },
+        MarkerCase { "rightward_to_the_far_edge", 21, 50, 361, { 20, 334, 648 } },
+        MarkerCase { "no_scale", int32Max, 0, 361, { 20 } }),
+    [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+
 TEST(PlotAreaWidth, AxesAndBaselinesFollowTheWidth)
 {
     const std::vector<Operation> ops = record(PlotParams {}, 471);

@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,9 +48,32 @@ struct Run {
     QByteArray err;
 };
 
-Run runRender(const QStringList& args, const QString& workingDirectory = {})
+// Limits and redirections for one run; zero and empty leave things as they are.
+struct Setup {
+    rlim_t addressSpace = 0; // bytes, as ulimit -v sets it
+    rlim_t fileSize = 0; // bytes; a longer write then fails instead of raising SIGXFSZ
+    QString standardOutput; // a file that stands for stdout
+    bool closeStandardOutput = false;
+};
+
+Run runRender(const QStringList& args, const QString& workingDirectory = {}, Setup setup = {})
 {
     QProcess process;
+    if (!setup.standardOutput.isEmpty())
+        process.setStandardOutputFile(setup.standardOutput);
+    process.setChildProcessModifier([setup] {
+        if (setup.addressSpace != 0) {
+            const rlimit limit { setup.addressSpace, setup.addressSpace };
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        if (setup.fileSize != 0) {
+            const rlimit limit { setup.fileSize, setup.fileSize };
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
+        if (setup.closeStandardOutput)
+            ::close(STDOUT_FILENO);
+    });
     // The tool must not need a display or a platform choice.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
@@ -156,6 +182,14 @@ private slots:
     void svgDocument();
     void extremeValues_data();
     void extremeValues();
+    void helpAnywhere_data();
+    void helpAnywhere();
+    void unwritableOutput_data();
+    void unwritableOutput();
+    void fileErrors_data();
+    void fileErrors();
+    void lackOfMemory_data();
+    void lackOfMemory();
 };
 
 void tst_ZelksRender::defaultListing()
@@ -370,6 +404,10 @@ void tst_ZelksRender::errors_data()
     QTest::newRow("no output chosen") << QStringList { "--periods1", "3" } << "--ops" << QString();
     QTest::newRow("both outputs") << (QStringList { "--ops" } + png) << "--ops" << QString();
     QTest::newRow("flag with a value") << QStringList { "--ops=yes" } << "--ops" << QString();
+    QTest::newRow("newline in a value, shown escaped")
+        << (QStringList { "--periods1", "1\n2" } + png) << "'1\\n2'" << QString();
+    QTest::newRow("newline in an unknown option, shown escaped")
+        << QStringList { "--a\nb", "--ops" } << "'--a\\nb'" << QString();
     QTest::newRow("png into a missing directory")
         << QStringList { "-o", "missing/out.png" } << "-o" << QString();
     QTest::newRow("svg into a missing directory")
@@ -613,6 +651,206 @@ void tst_ZelksRender::extremeValues()
         break;
     }
     }
+}
+
+void tst_ZelksRender::helpAnywhere_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("after a complete job") << QStringList { "--ops", "--scale", "3", "--help" };
+    QTest::newRow("after an unknown option") << QStringList { "--frobnicate", "-h" };
+    QTest::newRow("after a bad number") << QStringList { "--scale", "x", "--help" };
+    QTest::newRow("where a value stands") << QStringList { "--width", "--help" };
+    QTest::newRow("with both outputs") << QStringList { "--ops", "-o", "a.png", "-h" };
+}
+
+void tst_ZelksRender::helpAnywhere()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const Run run = runRender(args, directory.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY(run.out.startsWith("Запуск: zelks-render"));
+    QCOMPARE(directoryEntries(directory.path()), QStringList());
+}
+
+void tst_ZelksRender::unwritableOutput_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("closed"); // stdout closed rather than a full device
+    QTest::addColumn<QString>("message");
+    const QString noHelp = "zelks-render: не удаётся напечатать справку: ";
+    const QString noListing = "zelks-render: --ops: не удаётся писать в стандартный вывод: ";
+    QTest::newRow("help") << QStringList { "--help" } << false << noHelp + "нет места на диске\n";
+    QTest::newRow("short help after a job")
+        << QStringList { "--ops", "-h" } << false << noHelp + "нет места на диске\n";
+    QTest::newRow("listing") << QStringList { "--ops" } << false
+                             << noListing + "нет места на диске\n";
+    QTest::newRow("help, stdout closed")
+        << QStringList { "--help" } << true << noHelp + "поток закрыт\n";
+    QTest::newRow("listing, stdout closed")
+        << QStringList { "--ops" } << true << noListing + "поток закрыт\n";
+}
+
+void tst_ZelksRender::unwritableOutput()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, closed);
+    QFETCH(QString, message);
+    Setup setup;
+    if (closed)
+        setup.closeStandardOutput = true;
+    else
+        setup.standardOutput = QStringLiteral("/dev/full");
+    const Run run = runRender(args, {}, setup);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err), message);
+}
+
+void tst_ZelksRender::fileErrors_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("directoryMade"); // in the working directory first
+    QTest::addColumn<QString>("fileMade"); // likewise, holding "old"
+    QTest::addColumn<int>("fileSizeLimit");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no such folder")
+        << "missing/out.png" << QString() << QString() << 0 << "нет такой папки";
+    QTest::newRow("a file in the path")
+        << "plain/out.svg" << QString() << "plain" << 0 << "часть пути — не папка";
+    QTest::newRow("a folder of that name")
+        << "taken.png"
+        << "taken.png" << QString() << 0 << "под этим именем уже есть папка";
+    // sysfs takes no new files from anyone, root included.
+    QTest::newRow("no permission")
+        << "/sys/zelks-render-test.png" << QString() << QString() << 0 << "нет прав на запись";
+    QTest::newRow("beyond the file size limit, old file kept")
+        << "out.png" << QString() << "out.png" << 200 << "файл больше допустимого размера";
+    QTest::newRow("svg beyond the file size limit, old file kept")
+        << "out.svg" << QString() << "out.svg" << 200 << "файл больше допустимого размера";
+}
+
+void tst_ZelksRender::fileErrors()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, directoryMade);
+    QFETCH(QString, fileMade);
+    QFETCH(int, fileSizeLimit);
+    QFETCH(QString, reason);
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    if (!directoryMade.isEmpty())
+        QVERIFY(QDir(directory.path()).mkdir(directoryMade));
+    if (!fileMade.isEmpty()) {
+        QFile file(directory.filePath(fileMade));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    const QStringList before = directoryEntries(directory.path());
+    Setup setup;
+    setup.fileSize = static_cast<rlim_t>(fileSizeLimit);
+    const Run run = runRender({ "-o", path }, directory.path(), setup);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err),
+        "zelks-render: -o: не удаётся записать '" + path + "': " + reason + "\n");
+    QCOMPARE(directoryEntries(directory.path()), before);
+    if (!fileMade.isEmpty() && !path.contains(u'/'))
+        QCOMPARE(fileBytes(directory.filePath(fileMade)), QByteArray("old"));
+}
+
+// A run that runs out of memory ends like any other failure: exit code 2, one line, and the old
+// file left as it was. Address-space limits from just above what the program needs to start up
+// to far beyond what the picture needs must each end either with the whole picture or so.
+void tst_ZelksRender::lackOfMemory_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("target"); // empty for the listing
+    const QStringList budget { "--detail", "2147483647", "--periods1", "2000000000" };
+    QTest::newRow("png of 1600 x 1600")
+        << (budget + QStringList { "--width", "1600", "--height", "1600", "-o", "out.png" })
+        << "out.png";
+    QTest::newRow("svg of a full sample budget")
+        << (budget + QStringList { "--width", "16384", "-o", "out.svg" }) << "out.svg";
+    QTest::newRow("listing of a full sample budget")
+        << (budget + QStringList { "--width", "16384", "--ops" }) << QString();
+}
+
+void tst_ZelksRender::lackOfMemory()
+{
+#ifdef ZELKS_SANITIZED
+    QSKIP("AddressSanitizer reserves far more address space than any limit tried here");
+#endif
+    QFETCH(QStringList, args);
+    QFETCH(QString, target);
+    constexpr rlim_t megabyte = 1 << 20;
+
+    // The least address space in which the program starts and lists the start-up picture.
+    static rlim_t startUp = 0;
+    for (rlim_t limit = 2 * megabyte; startUp == 0 && limit <= 1024 * megabyte;
+         limit += megabyte / 4) {
+        Setup setup;
+        setup.addressSpace = limit;
+        const Run run = runRender({ "--ops" }, {}, setup);
+        if (run.exitCode == 0) {
+            startUp = limit;
+            continue;
+        }
+        // Below that the system's loader may give up (127) before the program runs; once it
+        // runs, the program ends with its own code and line, never by a signal.
+        const QByteArray where = "at " + QByteArray::number(quint64(limit / 1024)) + " KB: ";
+        QVERIFY2(run.exitCode == 127
+                || (run.exitCode == 2 && run.err.startsWith("zelks-render: ")
+                    && run.err.count('\n') == 1),
+            where + run.err);
+    }
+    QVERIFY2(startUp != 0, "the program does not start in 1 GB of address space");
+
+    int completed = 0;
+    int refused = 0;
+    // From just above what the listing needs, the picture's memory coming on top of that: in fine
+    // steps first, since an SVG document takes less than a megabyte more, then in coarse ones.
+    for (rlim_t limit = startUp + megabyte / 4; limit <= startUp + 160 * megabyte;
+         limit += limit < startUp + 8 * megabyte ? megabyte / 4 : 4 * megabyte) {
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        if (!target.isEmpty()) {
+            QFile file(directory.filePath(target));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        Setup setup;
+        setup.addressSpace = limit;
+        const Run run = runRender(args, directory.path(), setup);
+        const QByteArray where = "at " + QByteArray::number(quint64(limit / megabyte)) + " MB: ";
+        if (run.exitCode == 0) {
+            ++completed;
+            if (target.endsWith(u".png")) {
+                QImage image;
+                QVERIFY2(image.loadFromData(fileBytes(directory.filePath(target)), "png"), where);
+                QCOMPARE(image.size(), QSize(1600, 1600));
+            } else if (!target.isEmpty()) {
+                QVERIFY2(fileBytes(directory.filePath(target)).endsWith("</svg>\n"), where);
+            } else {
+                QVERIFY2(run.out.endsWith('\n'), where);
+            }
+            continue;
+        }
+        QVERIFY2(run.exitCode == 2, where + "ended by a signal or with another code: " + run.err);
+        ++refused;
+        QVERIFY2(run.err.startsWith("zelks-render: ") && run.err.count('\n') == 1
+                && run.err.endsWith('\n') && run.err.contains("памяти"),
+            where + run.err);
+        if (!target.isEmpty()) {
+            QCOMPARE(directoryEntries(directory.path()), QStringList { target });
+            QCOMPARE(fileBytes(directory.filePath(target)), QByteArray("old"));
+        }
+    }
+    QVERIFY2(completed > 0, "no limit was enough for the picture");
+    if (!target.isEmpty())
+        QVERIFY2(refused > 0, "no limit ran short of memory, so nothing was tried");
 }
 
 QTEST_GUILESS_MAIN(tst_ZelksRender)

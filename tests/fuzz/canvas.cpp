@@ -1,0 +1,213 @@
+// The raster canvas driven through plot::Canvas with any operations and any 32-bit coordinates and
+// pen widths, on a small image, compared pixel for pixel with a plain reading of the line rule:
+// at every main coordinate the segment spans, the pixel nearest to the ideal line (half-way going
+// to the smaller minor coordinate), widened across the minor axis, the destination's left out.
+#include "plot/rastercanvas.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <vector>
+
+namespace {
+
+using std::int64_t;
+__extension__ typedef __int128 Wide;
+
+constexpr std::uint32_t untouched = 0xFF5A5A5Au;
+
+std::uint32_t pixelValue(plot::Rgb c)
+{
+    return 0xFF000000u | std::uint32_t { c.red } << 16 | std::uint32_t { c.green } << 8 | c.blue;
+}
+
+// The canvas under test, on an image of its own. Only this part knows what the canvas draws into.
+class Surface {
+public:
+    Surface(int width, int height)
+        : pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), untouched)
+        , width_(width)
+        , canvas_(plot::PixelBuffer { pixels_.data(), width, height, width })
+    {
+    }
+    plot::Canvas& canvas() { return canvas_; }
+    std::uint32_t pixel(int x, int y) const
+    {
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
+            + static_cast<std::size_t>(x)];
+    }
+
+private:
+    std::vector<std::uint32_t> pixels_;
+    int width_;
+    plot::RasterCanvas canvas_;
+};
+
+Wide floorDiv(Wide a, Wide b) // b > 0
+{
+    const Wide q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+class Reference {
+public:
+    Reference(int width, int height)
+        : width_(width)
+        , height_(height)
+        , pixels_(static_cast<std::size_t>(width * height), untouched)
+    {
+    }
+
+    void fill(int64_t l, int64_t t, int64_t r, int64_t b)
+    {
+        for (int64_t y = std::max<int64_t>(t, 0); y < std::min<int64_t>(b, height_); ++y)
+            for (int64_t x = std::max<int64_t>(l, 0); x < std::min<int64_t>(r, width_); ++x)
+                set(x, y, brush);
+    }
+
+    void line(int64_t toX, int64_t toY)
+    {
+        const int64_t fromX = x;
+        const int64_t fromY = y;
+        x = toX;
+        y = toY;
+        if (fromX == toX && fromY == toY)
+            return;
+        const int64_t dx = toX - fromX;
+        const int64_t dy = toY - fromY;
+        const bool xMajor = std::abs(dx) >= std::abs(dy);
+        const int64_t fromMain = xMajor ? fromX : fromY;
+        const int64_t toMain = xMajor ? toX : toY;
+        const int64_t fromMinor = xMajor ? fromY : fromX;
+        const int64_t run = toMain - fromMain;
+        const int64_t rise = xMajor ? dy : dx;
+        const int64_t mainSize = xMajor ? width_ : height_;
+        const int64_t minorSize = xMajor ? height_ : width_;
+        const int64_t thickness = std::max<int64_t>(penWidth, 1);
+        for (int64_t m = std::max<int64_t>(std::min(fromMain, toMain), 0);
+             m <= std::min<int64_t>(std::max(fromMain, toMain), mainSize - 1); ++m) {
+            if (m == toMain)
+                continue;
+            // The nearest integer to fromMinor + (m - fromMain) * rise / run, ties downward:
+            // ceil(q - 1/2) = -floor((den - 2 num) / (2 den)).
+            Wide num = Wide { m - fromMain } * rise;
+            Wide den = run;
+            if (den < 0) {
+                num = -num;
+                den = -den;
+            }
+            const Wide minor = fromMinor - floorDiv(den - 2 * num, 2 * den);
+            const Wide low = std::max<Wide>(minor - thickness / 2, 0);
+            const Wide high = std::min<Wide>(minor + (thickness - 1) / 2, minorSize - 1);
+            for (Wide c = low; c <= high; ++c) {
+                const auto across = static_cast<int64_t>(c);
+                xMajor ? set(m, across, pen) : set(across, m, pen);
+            }
+        }
+    }
+
+    std::uint32_t pixel(int x, int y) const
+    {
+        return pixels_[static_cast<std::size_t>(y * width_ + x)];
+    }
+
+    std::uint32_t brush = 0xFF000000u;
+    std::uint32_t pen = 0xFF000000u;
+    std::int32_t penWidth = 1;
+    int64_t x = 0;
+    int64_t y = 0;
+
+private:
+    void set(int64_t px, int64_t py, std::uint32_t value)
+    {
+        pixels_[static_cast<std::size_t>(py * width_ + px)] = value;
+    }
+
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// Mostly coordinates near the image, where the pixels tell, sometimes any 32-bit value.
+std::int32_t coordinate(FuzzedDataProvider& input, int size)
+{
+    if (input.ConsumeBool())
+        return input.ConsumeIntegral<std::int32_t>();
+    return input.ConsumeIntegralInRange<std::int32_t>(-2 * size - 4, 3 * size + 4);
+}
+
+plot::Rgb colour(FuzzedDataProvider& input)
+{
+    return { input.ConsumeIntegral<std::uint8_t>(), input.ConsumeIntegral<std::uint8_t>(),
+        input.ConsumeIntegral<std::uint8_t>() };
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    const int width = input.ConsumeIntegralInRange(1, 24);
+    const int height = input.ConsumeIntegralInRange(1, 24);
+    Surface surface(width, height);
+    plot::Canvas& canvas = surface.canvas();
+    Reference reference(width, height);
+    for (int operations = 0; operations < 64 && input.remaining_bytes() > 0; ++operations) {
+        switch (input.ConsumeIntegralInRange(0, 5)) {
+        case 0: {
+            const plot::Rgb c = colour(input);
+            canvas.setBrushColor(c);
+            reference.brush = pixelValue(c);
+            break;
+        }
+        case 1: {
+            const std::int32_t l = coordinate(input, width);
+            const std::int32_t t = coordinate(input, height);
+            const std::int32_t r = coordinate(input, width);
+            const std::int32_t b = coordinate(input, height);
+            canvas.fillRect(l, t, r, b);
+            reference.fill(l, t, r, b);
+            break;
+        }
+        case 2: {
+            const plot::Rgb c = colour(input);
+            canvas.setPenColor(c);
+            reference.pen = pixelValue(c);
+            break;
+        }
+        case 3: {
+            const std::int32_t w = input.ConsumeBool()
+                ? input.ConsumeIntegral<std::int32_t>()
+                : input.ConsumeIntegralInRange<std::int32_t>(-1, 6);
+            canvas.setPenWidth(w);
+            reference.penWidth = w;
+            break;
+        }
+        case 4: {
+            const std::int32_t x = coordinate(input, width);
+            const std::int32_t y = coordinate(input, height);
+            canvas.moveTo(x, y);
+            reference.x = x;
+            reference.y = y;
+            break;
+        }
+        default: {
+            const std::int32_t x = coordinate(input, width);
+            const std::int32_t y = coordinate(input, height);
+            canvas.lineTo(x, y);
+            reference.line(x, y);
+            break;
+        }
+        }
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (surface.pixel(x, y) != reference.pixel(x, y)) {
+                std::fprintf(stderr, "%dx%d image: pixel (%d, %d) is %08X, the rule gives %08X\n",
+                    width, height, x, y, surface.pixel(x, y), reference.pixel(x, y));
+                std::abort();
+            }
+    return 0;
+}

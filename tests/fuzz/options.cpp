@@ -1,0 +1,119 @@
+// The command line of zelks-render on any arguments (the input split at NUL bytes). Whatever they
+// hold: a bare help option anywhere gives the help; a message is one line of valid UTF-8 without
+// a control character; a job lies within what the tool can draw, and asks for its file only by
+// an accepted name; the same arguments always give the same result.
+#include "renderoptions.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::vector<std::string_view>& args)
+{
+    std::fprintf(stderr, "%s; arguments:", what);
+    for (std::string_view arg : args)
+        std::fprintf(stderr, " '%s'", render::shownArgument(arg).c_str());
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+// Well-formed UTF-8 with no C0, DEL or C1 control and no line or paragraph separator.
+bool oneCleanLine(std::string_view text)
+{
+    for (std::size_t k = 0; k < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[k]);
+        if (lead < 0x80) {
+            if (lead < 0x20 || lead == 0x7F)
+                return false;
+            ++k;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || k + length > text.size())
+            return false;
+        char32_t value = lead & (0x7F >> length);
+        for (std::size_t j = 1; j < length; ++j) {
+            const auto next = static_cast<unsigned char>(text[k + j]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)
+            || value <= 0x9F || value == 0x2028 || value == 0x2029)
+            return false;
+        k += length;
+    }
+    return true;
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    for (std::size_t k = 0; k < suffix.size(); ++k) {
+        char c = text[text.size() - suffix.size() + k];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[k])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> args;
+    for (std::size_t start = 0; start <= input.size() && !input.empty();) {
+        const std::size_t end = std::min(input.find('\0', start), input.size());
+        args.push_back(input.substr(start, end - start));
+        start = end + 1;
+    }
+    const render::ParseResult result = render::parseArguments(args);
+    const render::ParseResult again = render::parseArguments(args);
+    if (result.index() != again.index())
+        fail("two parses of the same arguments differ", args);
+
+    bool askedForHelp = false;
+    for (std::string_view arg : args)
+        askedForHelp = askedForHelp || arg == "--help" || arg == "-h";
+    if (askedForHelp != std::holds_alternative<render::ShowHelp>(result))
+        fail(askedForHelp ? "help asked for but not given" : "help given unasked", args);
+
+    if (const auto* error = std::get_if<render::UsageError>(&result)) {
+        if (error->message.empty() || !oneCleanLine(error->message))
+            fail("the message is not one clean line", args);
+        if (std::get<render::UsageError>(again).message != error->message)
+            fail("two parses give different messages", args);
+    }
+    if (const auto* job = std::get_if<render::RenderJob>(&result)) {
+        if (job->width < 1 || job->width > render::maxSide || job->height < 1
+            || job->height > render::maxSide)
+            fail("a plot area the tool cannot draw", args);
+        if (job->params.Phase1 < -1 || job->params.Phase1 > 3)
+            fail("a phase index beyond the entries", args);
+        if (job->params.unit != 30)
+            fail("the vertical unit changed", args);
+        switch (job->output) {
+        case render::OutputKind::Ops:
+            break;
+        case render::OutputKind::Png:
+        case render::OutputKind::Svg: {
+            const bool png = job->output == render::OutputKind::Png;
+            if (!endsWithNoCase(job->path, png ? ".png" : ".svg")
+                || (job->pathOption != "-o" && job->pathOption != "--output"))
+                fail("a file asked for by a name not accepted", args);
+            break;
+        }
+        }
+    }
+    return 0;
+}

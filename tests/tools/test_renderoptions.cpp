@@ -1,0 +1,223 @@
+// The command line of zelks-render in process: each row gives the arguments and the one result
+// they must parse to, a render job, the help or the exact message. Also how an argument is shown
+// in a message and how a system error is worded.
+#include "outputfile.h"
+#include "renderoptions.h"
+
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using render::OutputKind;
+using render::RenderJob;
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::string> args;
+    // The job expected, as a change of the default job; unused when help or message is given.
+    std::function<void(RenderJob&)> job;
+    bool help = false;
+    std::string message; // the whole message expected
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+bool sameJob(const RenderJob& a, const RenderJob& b)
+{
+    return a.params == b.params && a.width == b.width && a.height == b.height
+        && a.output == b.output && a.path == b.path && a.pathOption == b.pathOption;
+}
+
+std::string describe(const render::ParseResult& result)
+{
+    if (std::holds_alternative<render::ShowHelp>(result))
+        return "help";
+    if (const auto* error = std::get_if<render::UsageError>(&result))
+        return "message \"" + error->message + "\"";
+    const RenderJob& j = std::get<RenderJob>(result);
+    return "job: periods " + std::to_string(j.params.NumP1) + "/" + std::to_string(j.params.NumP2)
+        + ", " + std::to_string(j.width) + "x" + std::to_string(j.height) + ", output "
+        + std::to_string(static_cast<int>(j.output)) + " '" + j.path + "' by '" + j.pathOption
+        + "'";
+}
+
+class ArgumentParsing : public testing::TestWithParam<ParseCase> { };
+
+TEST_P(ArgumentParsing, GivesTheJobTheHelpOrTheMessage)
+{
+    const ParseCase& c = GetParam();
+    const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+    const render::ParseResult result = render::parseArguments(args);
+    if (c.help) {
+        EXPECT_TRUE(std::holds_alternative<render::ShowHelp>(result)) << describe(result);
+    } else if (!c.message.empty()) {
+        const auto* error = std::get_if<render::UsageError>(&result);
+        ASSERT_NE(error, nullptr) << describe(result);
+        EXPECT_EQ(error->message, c.message);
+    } else {
+        RenderJob expected;
+        c.job(expected);
+        const auto* job = std::get_if<RenderJob>(&result);
+        ASSERT_NE(job, nullptr) << describe(result);
+        EXPECT_TRUE(sameJob(*job, expected)) << describe(result);
+    }
+}
+
+using Args = std::vector<std::string>;
+
+ParseCase job(const char* name, Args args, std::function<void(RenderJob&)> change)
+{
+    return ParseCase { name, std::move(args), std::move(change), false, {} };
+}
+
+ParseCase help(const char* name, Args args)
+{
+    return ParseCase { name, std::move(args), nullptr, true, {} };
+}
+
+ParseCase message(const char* name, Args args, std::string text)
+{
+    return ParseCase { name, std::move(args), nullptr, false, std::move(text) };
+}
+
+void ops(RenderJob& j)
+{
+    j.output = OutputKind::Ops;
+}
+
+std::function<void(RenderJob&)> png(std::string path, std::function<void(RenderJob&)> more = {})
+{
+    return [=](RenderJob& j) {
+        j.output = OutputKind::Png;
+        j.path = path;
+        j.pathOption = "-o";
+        if (more)
+            more(j);
+    };
+}
+
+constexpr const char* notANumber
+    = " — не целое число (необязательный знак, затем десятичные цифры)";
+
+INSTANTIATE_TEST_SUITE_P(Table, ArgumentParsing,
+    testing::Values(job("listing_of_the_defaults", { "--ops" }, ops),
+        job("png_file", { "-o", "a.png" }, png("a.png")),
+        job("svg_file_long_form_with_equals", { "--output=b.SVG" },
+            [](RenderJob& j) {
+                j.output = OutputKind::Svg, j.path = "b.SVG", j.pathOption = "--output";
+            }),
+        job("every_number_option",
+            { "--periods1", "-3", "--amplitude1=45", "--periods2", "+0", "--amplitude2", "-7",
+                "--scale", "2147483647", "--detail", "-2147483648", "--ops" },
+            [](RenderJob& j) {
+                ops(j);
+                j.params.NumP1 = -3, j.params.Amplitud1 = 45, j.params.NumP2 = 0;
+                j.params.Amplitud2 = -7, j.params.period1 = 2147483647;
+                j.params.Detail1 = -2147483647 - 1;
+            }),
+        job("phase_none", { "--phase", "none", "--ops" },
+            [](RenderJob& j) { ops(j), j.params.Phase1 = -1; }),
+        job("phase_270", { "--phase=270", "--ops" },
+            [](RenderJob& j) { ops(j), j.params.Phase1 = 3; }),
+        job("sizes_at_their_limits", { "--width", "1", "--height", "16384", "-o", "c.png" },
+            png("c.png", [](RenderJob& j) { j.width = 1, j.height = 16384; })),
+        job("colours_with_and_without_hash",
+            { "--background", "#ff0000", "--axes", "00FF00", "--color1", "#0000Ff", "--color2",
+                "123456", "--color3", "#ABCDEF", "--ops" },
+            [](RenderJob& j) {
+                ops(j);
+                j.params.Color1 = { 255, 0, 0 }, j.params.Color2 = { 0, 255, 0 };
+                j.params.Color3 = { 0, 0, 255 }, j.params.Color4 = { 0x12, 0x34, 0x56 };
+                j.params.Color5 = { 0xAB, 0xCD, 0xEF };
+            }),
+        job("the_last_of_a_repeated_option_counts", { "--scale", "5", "--scale", "6", "--ops" },
+            [](RenderJob& j) { ops(j), j.params.period1 = 6; }),
+        job("cyrillic_file_name", { "-o", "зелки.png" }, png("зелки.png")),
+        help("help_alone", { "--help" }), help("short_help_alone", { "-h" }),
+        help("help_after_a_job", { "--ops", "--scale", "3", "--help" }),
+        help("help_after_an_unknown_option", { "--frobnicate", "-h" }),
+        help("help_after_a_bad_number", { "--scale", "x", "--help" }),
+        help("help_where_a_value_stands", { "--width", "--help" }),
+        help("help_after_a_stray_argument", { "stray", "--help" }),
+        help("help_with_both_outputs", { "--ops", "-o", "a.png", "-h" }),
+        message("help_with_a_value", { "--help=yes" }, "--help не принимает значения"),
+        message("ops_with_a_value", { "--ops=1" }, "--ops не принимает значения"),
+        message("no_output", { "--scale", "3" },
+            "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg или --ops"),
+        message("both_outputs", { "--ops", "--output", "a.svg" },
+            "--ops и --output исключают друг друга; укажите что-то одно"),
+        message("unknown_option", { "--frobnicate" },
+            "неизвестный параметр '--frobnicate'; см. --help"),
+        message("stray_argument", { "--ops", "extra" },
+            "лишний аргумент 'extra'; параметры начинаются с -"),
+        message("a_lone_dash", { "-" }, "лишний аргумент '-'; параметры начинаются с -"),
+        message("missing_value", { "--ops", "--detail" }, "--detail требует значения"),
+        message("not_a_number", { "--scale", "1.5" }, std::string("--scale: '1.5'") + notANumber),
+        message("empty_value", { "--periods2=" }, std::string("--periods2: ''") + notANumber),
+        message("beyond_32_bits", { "--detail", "2147483648" },
+            "--detail: '2147483648' — вне диапазона от -2147483648 до 2147483647"),
+        message("width_0", { "--width", "0" }, "--width: '0' — вне диапазона от 1 до 16384"),
+        message("height_above_the_limit", { "--height", "16385" },
+            "--height: '16385' — вне диапазона от 1 до 16384"),
+        message("phase_not_an_entry", { "--phase", "45" },
+            "--phase: '45' — не одно из 0, 90, 180, 270, none"),
+        message("colour_name", { "--axes", "red" }, "--axes: 'red' — не цвет вида #RRGGBB"),
+        message("file_of_another_kind", { "-o", "a.jpg" },
+            "-o: 'a.jpg' — имя файла должно кончаться на .png или .svg"),
+        message("newline_in_a_value", { "--periods1", "1\n2" },
+            std::string("--periods1: '1\\n2'") + notANumber),
+        message("control_characters_in_an_option", { std::string("--a\tb\r\x1b\x7f") },
+            "неизвестный параметр '--a\\tb\\r\\x1B\\x7F'; см. --help"),
+        message("nul_in_a_value", { "--scale", std::string("1\0", 2) },
+            std::string("--scale: '1\\x00'") + notANumber),
+        message("bytes_that_are_not_utf8", { "--x\xff\xc3" },
+            "неизвестный параметр '--x\\xFF\\xC3'; см. --help"),
+        message("c1_control_and_line_separator", { "--x\xc2\x85\xe2\x80\xa8" },
+            "неизвестный параметр '--x\\u0085\\u2028'; см. --help"),
+        message("backslash_doubled", { "--a\\n" }, "неизвестный параметр '--a\\\\n'; см. --help"),
+        message("cyrillic_kept", { "--цвет" }, "неизвестный параметр '--цвет'; см. --help"),
+        message("file_name_with_a_newline", { "-o", "a\n.jpg" },
+            "-o: 'a\\n.jpg' — имя файла должно кончаться на .png или .svg")),
+    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+struct ReasonCase {
+    const char* name;
+    int error;
+    std::string reason;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SystemReason : public testing::TestWithParam<ReasonCase> { };
+
+TEST_P(SystemReason, IsWordedInRussian)
+{
+    EXPECT_EQ(render::systemReason(GetParam().error), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SystemReason,
+    testing::Values(ReasonCase { "no_such_folder", ENOENT, "нет такой папки" },
+        ReasonCase { "no_permission", EACCES, "нет прав на запись" },
+        ReasonCase { "not_permitted", EPERM, "нет прав на запись" },
+        ReasonCase { "no_space", ENOSPC, "нет места на диске" },
+        ReasonCase { "quota", EDQUOT, "нет места на диске" },
+        ReasonCase { "read_only", EROFS, "файловая система только для чтения" },
+        ReasonCase { "folder_in_the_way", EISDIR, "под этим именем уже есть папка" },
+        ReasonCase { "file_in_the_path", ENOTDIR, "часть пути — не папка" },
+        ReasonCase { "file_size_limit", EFBIG, "файл больше допустимого размера" },
+        ReasonCase { "closed_stream", EBADF, "поток закрыт" },
+        ReasonCase { "uncommon_cause_keeps_the_system_text", EXDEV,
+            "системная ошибка " + std::to_string(EXDEV) + " (Invalid cross-device link)" }),
+    [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
+
+} // namespace
