@@ -52,20 +52,6 @@ void appendNext(std::string& text, std::int64_t value)
     appendNumber(text, value);
 }
 
-void appendHex(std::string& text, plot::Rgb colour)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    const char hex[]
-        = { '#', digits[colour.red >> 4], digits[colour.red & 15], digits[colour.green >> 4],
-              digits[colour.green & 15], digits[colour.blue >> 4], digits[colour.blue & 15] };
-    text.append(hex, sizeof hex);
-}
-
-bool sameColour(plot::Rgb a, plot::Rgb b)
-{
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-
 } // namespace
 
 bool SvgCanvas::Box::meets(const Box& other) const
@@ -113,7 +99,7 @@ void SvgCanvas::fillRect(
     text += "\" height=\"";
     appendNumber(text, std::int64_t { b } - t);
     text += "\" fill=\"";
-    appendHex(text, brush_);
+    text += plot::toHex(brush_);
     text += "\"/>\n";
 }
 
@@ -139,10 +125,10 @@ SvgCanvas::Element* SvgCanvas::joinablePath(const Box& box)
     for (std::size_t i = 1; i <= last; ++i) {
         Element& element = elements_[elements_.size() - i];
         // The newest path of this pen; past it the lines of the pen would leave drawing order.
-        if (element.isPath && element.width == penWidth_ && sameColour(element.colour, pen_))
+        if (element.isPath && element.width == penWidth_ && element.colour == pen_)
             return element.open ? &element : nullptr;
         // The line would go below this element: only if it paints the same colour or stays apart.
-        if (!sameColour(element.colour, pen_) && element.box.meets(box))
+        if (element.colour != pen_ && element.box.meets(box))
             return nullptr;
     }
     return nullptr;
@@ -225,7 +211,7 @@ std::string SvgCanvas::document() const
             continue;
         }
         document += "<path stroke=\"";
-        appendHex(document, element.colour);
+        document += plot::toHex(element.colour);
         document += "\" stroke-width=\"";
         appendNumber(document, element.width);
         document += "\" d=\"";
