@@ -126,20 +126,8 @@ int paintingLines(const Picture& picture)
 {
     plot::RecordingCanvas canvas;
     plot::render(picture.params, picture.width, picture.height, canvas);
-    int count = 0;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    for (const plot::Operation& operation : canvas.operations()) {
-        if (const auto* move = std::get_if<plot::op::MoveTo>(&operation)) {
-            x = move->x;
-            y = move->y;
-        } else if (const auto* line = std::get_if<plot::op::LineTo>(&operation)) {
-            count += line->x != x || line->y != y;
-            x = line->x;
-            y = line->y;
-        }
-    }
-    return count;
+    return static_cast<int>(
+        svgtest::drawnBy(canvas.operations(), picture.width, picture.height).lines.size());
 }
 
 QStringList directoryEntries(const QString& path)
