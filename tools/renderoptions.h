@@ -26,6 +26,8 @@ struct RenderJob {
     OutputKind output = OutputKind::Ops;
     std::string path; // the file for Png and Svg
     std::string pathOption; // the option that named it, as typed ("-o" or "--output")
+
+    friend bool operator==(const RenderJob&, const RenderJob&) = default;
 };
 
 struct ShowHelp { };

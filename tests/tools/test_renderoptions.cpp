@@ -29,12 +29,6 @@ void PrintTo(const ParseCase& c, std::ostream* out)
     *out << c.name;
 }
 
-bool sameJob(const RenderJob& a, const RenderJob& b)
-{
-    return a.params == b.params && a.width == b.width && a.height == b.height
-        && a.output == b.output && a.path == b.path && a.pathOption == b.pathOption;
-}
-
 std::string describe(const render::ParseResult& result)
 {
     if (std::holds_alternative<render::ShowHelp>(result))
@@ -66,7 +60,7 @@ TEST_P(ArgumentParsing, GivesTheJobTheHelpOrTheMessage)
         c.job(expected);
         const auto* job = std::get_if<RenderJob>(&result);
         ASSERT_NE(job, nullptr) << describe(result);
-        EXPECT_TRUE(sameJob(*job, expected)) << describe(result);
+        EXPECT_TRUE(*job == expected) << describe(result);
     }
 }
 
