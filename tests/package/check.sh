@@ -51,7 +51,8 @@ contents)
         usr/share/man/man1/zelks.1.gz usr/share/man/man1/zelks-render.1.gz
         usr/share/doc/zelks/copyright usr/share/doc/zelks/changelog.gz
     )
-    for size in 16 32 48 64 128 256; do
+    icon_sizes=(16 32 48 64 128 256)
+    for size in "${icon_sizes[@]}"; do
         expected+=("usr/share/icons/hicolor/${size}x$size/apps/zelks.png")
     done
     for file in "${expected[@]}"; do
@@ -60,7 +61,7 @@ contents)
     unexpected=$(cd "$root" && find . -type f | sed 's|^\./||' | sort |
         comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
     [ -z "$unexpected" ] || fail "the package holds more than it should: $unexpected"
-    for size in 16 32 48 64 128 256; do
+    for size in "${icon_sizes[@]}"; do
         file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/zelks.png" |
             grep -q "^PNG image data, $size x $size," || fail "the ${size}x$size icon is not that size"
     done
