@@ -50,6 +50,28 @@ private:
     bool kept_ = false;
 };
 
+// The file a path names once its symbolic links are followed, dangling ones included: a picture
+// written "to a link" goes where the link leads, and the link stays.
+std::string linkTarget(std::string path)
+{
+    // As many links as the system itself follows before it gives up with ELOOP.
+    for (int followed = 0; followed < 40; ++followed) {
+        struct stat link { };
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return path;
+        std::string next(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 4096), '\0');
+        const ssize_t length = ::readlink(path.c_str(), next.data(), next.size());
+        if (length <= 0)
+            return path;
+        next.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        if (next.front() != '/' && slash != std::string::npos)
+            next = path.substr(0, slash + 1) + next;
+        path = std::move(next);
+    }
+    return path;
+}
+
 mode_t newFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -59,8 +81,9 @@ mode_t newFileMode()
 
 } // namespace
 
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes)
+std::optional<std::string> writeWholeFile(const std::string& named, std::string_view bytes)
 {
+    const std::string path = linkTarget(named);
     // The temporary lies in the target's folder, so that the rename stays on one file system.
     Temporary temporary(path + ".XXXXXX");
     if (!temporary.open())

@@ -10,7 +10,8 @@
 namespace render {
 
 // Returns why writing failed, as systemReason words it, or nullopt once path holds exactly bytes.
-// A file that is replaced keeps its permissions; a new one gets those the umask leaves.
+// A file that is replaced keeps its permissions; a new one gets those the umask leaves. A path
+// that is a symbolic link is written where the link leads; the link itself stays.
 std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes);
 
 // Why a system call failed, in Russian for the common causes (a missing folder, no permission,

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -176,6 +177,8 @@ private slots:
     void unwritableOutput();
     void fileErrors_data();
     void fileErrors();
+    void throughALink_data();
+    void throughALink();
     void lackOfMemory_data();
     void lackOfMemory();
 };
@@ -747,6 +750,40 @@ void tst_ZelksRender::fileErrors()
     QCOMPARE(directoryEntries(directory.path()), before);
     if (!fileMade.isEmpty() && !path.contains(u'/'))
         QCOMPARE(fileBytes(directory.filePath(fileMade)), QByteArray("old"));
+}
+
+// -o naming a symbolic link writes the picture where the link leads and leaves the link, whether
+// the file there exists or not.
+void tst_ZelksRender::throughALink_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("to a file") << true;
+    QTest::newRow("to a file not yet made") << false;
+}
+
+void tst_ZelksRender::throughALink()
+{
+    QFETCH(bool, targetExists);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    QVERIFY(QDir(directory.path()).mkdir(QStringLiteral("pictures")));
+    const QString target = directory.filePath(QStringLiteral("pictures/plot.png"));
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    const QString link = directory.filePath(QStringLiteral("link.png"));
+    QVERIFY(QFile::link(QStringLiteral("pictures/plot.png"), link));
+
+    const Run run = runRender({ "-o", QStringLiteral("link.png") }, directory.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QImage image;
+    QVERIFY(image.loadFromData(fileBytes(target), "png"));
+    QCOMPARE(image.size(), QSize(361, 361));
+    QCOMPARE(directoryEntries(directory.filePath(QStringLiteral("pictures"))),
+        QStringList { QStringLiteral("plot.png") });
 }
 
 // A run that runs out of memory ends like any other failure: exit code 2, one line, and the old
