@@ -35,6 +35,13 @@ void appendOptions(std::string& text, std::span<const OptionHelp> options)
     }
 }
 
+bool isDisplayOption(std::string_view arg)
+{
+    if (arg.starts_with("--"))
+        arg.remove_prefix(1);
+    return arg == "-platform" || arg == "-display";
+}
+
 } // namespace
 
 std::span<const OptionHelp> programOptions()
@@ -77,17 +84,6 @@ std::optional<Answer> requestedAnswer(std::span<const std::string_view> args)
     }
     return std::nullopt;
 }
-
-namespace {
-
-bool isDisplayOption(std::string_view arg)
-{
-    if (arg.starts_with("--"))
-        arg.remove_prefix(1);
-    return arg == "-platform" || arg == "-display";
-}
-
-} // namespace
 
 bool namesDisplay(std::span<const std::string_view> args)
 {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -17,9 +18,14 @@ struct HeldMessage {
     QString text;
 };
 
-QList<HeldMessage>* held = nullptr;
-// The display options of the command line, for the message of a failed start.
-std::string* commandLineChoice = nullptr;
+// What a living guard keeps: the display options of the command line, for the message of a failed
+// start, and the messages held back so far.
+struct StartState {
+    std::string commandLine;
+    QList<HeldMessage> held;
+};
+
+std::optional<StartState> starting;
 
 // A text on one line: control characters as \xHH.
 std::string escaped(std::string_view value)
@@ -51,14 +57,15 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
 {
     if (type == QtFatalMsg) {
         const std::string message
-            = unreachableDisplayMessage(commandLineChoice ? *commandLineChoice : std::string());
+            = unreachableDisplayMessage(starting ? starting->commandLine : std::string());
         std::fputs(message.c_str(), stderr);
         std::fflush(stderr);
         // The application object is half made; nothing of it may run down.
         std::_Exit(1);
     }
-    if (held != nullptr)
-        held->append({ type, QString::fromUtf8(context.category ? context.category : ""), text });
+    if (starting)
+        starting->held.append(
+            { type, QString::fromUtf8(context.category ? context.category : ""), text });
 }
 
 } // namespace
@@ -88,19 +95,15 @@ std::string unreachableDisplayMessage(std::string_view commandLine)
 
 PlatformStartGuard::PlatformStartGuard(std::string commandLine)
 {
-    commandLineChoice = new std::string(std::move(commandLine));
-    held = new QList<HeldMessage>;
+    starting.emplace(StartState { std::move(commandLine), {} });
     previous_ = qInstallMessageHandler(holdOrEnd);
 }
 
 PlatformStartGuard::~PlatformStartGuard()
 {
     qInstallMessageHandler(previous_);
-    QList<HeldMessage> messages = std::move(*held);
-    delete held;
-    held = nullptr;
-    delete commandLineChoice;
-    commandLineChoice = nullptr;
+    const QList<HeldMessage> messages = std::move(starting->held);
+    starting.reset();
     for (const HeldMessage& message : messages) {
         const QByteArray category = message.category.toUtf8();
         const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
