@@ -257,9 +257,7 @@ void TestAbout::hidingAFocusedInputIsALossOfFocus()
     auto* spin = control<TSpinEdit>(m_form.get(), qPrintable(name));
     auto* edit = spin->findChild<QLineEdit*>(QStringLiteral("edit"));
     QVERIFY(edit);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, typed);
+    windowtest::perform(m_form.get(), windowtest::type(qPrintable(name), typed));
     QCOMPARE(spin->text(), typed);
     QVERIFY(edit->hasFocus());
 
