@@ -37,13 +37,10 @@ const QStringList aboutView = { "Memo1", "Link_wuk", "Button1" };
 
 } // namespace
 
-class TestAbout : public QObject {
+class TestAbout : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void views_data();
     void views();
     void toggleDrawsNothingAndTheReturnRepaints();
@@ -64,8 +61,6 @@ private:
     // "О программе" clicked on the menu bar, or the OK button clicked.
     void clickAbout();
     void clickOk();
-
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestAbout::clickAbout()

@@ -20,13 +20,10 @@ const QString periodsHint = QStringLiteral("Число отображаемых 
 
 } // namespace
 
-class TestHints : public QObject {
+class TestHints : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void hintOf_data();
     void hintOf();
     void hintUnderPointer_data();
@@ -43,8 +40,6 @@ private:
     {
         return control<QStatusBar>(m_form.get(), "StatusBar1")->currentMessage();
     }
-
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestHints::pointAt(QWidget* widget, QPoint point)

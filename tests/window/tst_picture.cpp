@@ -14,21 +14,15 @@ using windowtest::control;
 
 Q_DECLARE_METATYPE(std::function<void(plot::PlotParams&)>)
 
-class TestPicture : public QObject {
+class TestPicture : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void startUpPicture();
     void changeRedrawsAtOnce_data();
     void changeRedrawsAtOnce();
     void paintDrawsTheCurrentValues();
     void denseScreenShowsWholePixels();
-
-private:
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestPicture::startUpPicture()
