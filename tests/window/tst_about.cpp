@@ -316,12 +316,10 @@ void TestAbout::linkHint()
     auto* status = control<QStatusBar>(m_form.get(), "StatusBar1");
     // From the address first, so that an empty status bar below is a change.
     auto* link = control(m_form.get(), "Link_wuk");
-    QTest::mouseMove(link, link->rect().center());
-    QCoreApplication::processEvents();
+    windowtest::pointAt(link, link->rect().center());
     QCOMPARE(status->currentMessage(), QString::fromUtf8(ui::authorSite));
     QWidget* target = control(m_form.get(), qPrintable(name));
-    QTest::mouseMove(target, { 3, 3 });
-    QCoreApplication::processEvents();
+    windowtest::pointAt(target, { 3, 3 });
     QCOMPARE(status->currentMessage(), expected);
 }
 

@@ -13,6 +13,7 @@
 #include <QToolTip>
 
 using windowtest::control;
+using windowtest::pointAt;
 
 namespace {
 
@@ -34,19 +35,11 @@ private slots:
     void noPopUpHints();
 
 private:
-    // Rests the pointer on point of widget and lets the hint mechanism look.
-    void pointAt(QWidget* widget, QPoint point);
     QString shown() const
     {
         return control<QStatusBar>(m_form.get(), "StatusBar1")->currentMessage();
     }
 };
-
-void TestHints::pointAt(QWidget* widget, QPoint point)
-{
-    QTest::mouseMove(widget, point);
-    QCoreApplication::processEvents();
-}
 
 void TestHints::hintOf_data()
 {

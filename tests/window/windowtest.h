@@ -30,6 +30,9 @@ plot::PlotParams readControls(const QObject* form);
 // The picture the plot library draws for params on a plot area of the given size.
 QImage referencePicture(const plot::PlotParams& params, QSize size);
 
+// Rests the mouse pointer on point of widget and lets the window follow it (its hints, say).
+void pointAt(QWidget* widget, QPoint point);
+
 // What the screen shows of widget now, read from the window's backing store (the offscreen
 // platform has one device pixel per logical pixel).
 QImage onScreen(const QWidget* widget);
