@@ -289,20 +289,11 @@ void ScreenTest::showsTheWindowAtItsPlace()
 
 void ScreenTest::plotShowsTheStartUpPicture()
 {
-    QTemporaryDir refDir;
-    const QString reference = refDir.filePath("reference.png");
-    int status = -1;
-    run(ZELKS_RENDER_EXECUTABLE, { "-o", reference }, environment_, &status);
-    QCOMPARE(status, 0);
-    const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
-    const QImage shown = startShot_.copy(
-        QRect(window_.topLeft + QPoint(0, menuHeight_), QSize(plotSide, plotSide)));
+    const QImage expected = reference({});
+    QVERIFY(!expected.isNull());
+    const QImage shown = plotArea(startShot_);
     QCOMPARE(shown.size(), expected.size());
-    int differing = 0;
-    for (int y = 0; y < plotSide; ++y)
-        for (int x = 0; x < plotSide; ++x)
-            differing += shown.pixel(x, y) != expected.pixel(x, y);
-    QCOMPARE(differing, 0);
+    QCOMPARE(differingPixels(shown, expected), 0);
 }
 
 void ScreenTest::plotPixels_data()

@@ -785,10 +785,6 @@ void TestWidgets::swatchColor()
             QCOMPARE(image.pixelColor(x, y), stored);
 }
 
-namespace {
-
-} // namespace
-
 void TestWidgets::swatchRepaintsOnlyOnNewColour()
 {
     QWidget window;

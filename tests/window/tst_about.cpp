@@ -37,13 +37,10 @@ const QStringList aboutView = { "Memo1", "Link_wuk", "Button1" };
 
 } // namespace
 
-class TestAbout : public QObject {
+class TestAbout : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void views_data();
     void views();
     void toggleDrawsNothingAndTheReturnRepaints();
@@ -64,8 +61,6 @@ private:
     // "О программе" clicked on the menu bar, or the OK button clicked.
     void clickAbout();
     void clickOk();
-
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestAbout::clickAbout()
@@ -257,9 +252,7 @@ void TestAbout::hidingAFocusedInputIsALossOfFocus()
     auto* spin = control<TSpinEdit>(m_form.get(), qPrintable(name));
     auto* edit = spin->findChild<QLineEdit*>(QStringLiteral("edit"));
     QVERIFY(edit);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, typed);
+    windowtest::perform(m_form.get(), windowtest::type(qPrintable(name), typed));
     QCOMPARE(spin->text(), typed);
     QVERIFY(edit->hasFocus());
 
@@ -323,12 +316,10 @@ void TestAbout::linkHint()
     auto* status = control<QStatusBar>(m_form.get(), "StatusBar1");
     // From the address first, so that an empty status bar below is a change.
     auto* link = control(m_form.get(), "Link_wuk");
-    QTest::mouseMove(link, link->rect().center());
-    QCoreApplication::processEvents();
+    windowtest::pointAt(link, link->rect().center());
     QCOMPARE(status->currentMessage(), QString::fromUtf8(ui::authorSite));
     QWidget* target = control(m_form.get(), qPrintable(name));
-    QTest::mouseMove(target, { 3, 3 });
-    QCoreApplication::processEvents();
+    windowtest::pointAt(target, { 3, 3 });
     QCOMPARE(status->currentMessage(), expected);
 }
 

@@ -100,13 +100,10 @@ QList<QColor> expectedCustoms(const QMap<int, QColor>& set)
 
 Q_DECLARE_METATYPE(Openings)
 
-class TestColours : public QObject {
+class TestColours : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void openings_data();
     void openings();
     void clickOnALabelOpensNothing_data();
@@ -120,8 +117,6 @@ private:
     // was seen. After the click handler returns, afterHandler runs (before any further event).
     bool clickSwatch(const QString& name, const std::function<void(QColorDialog*)>& inDialog,
         const std::function<void()>& afterHandler = {});
-
-    std::unique_ptr<TForm1> m_form;
 };
 
 bool TestColours::clickSwatch(const QString& name,

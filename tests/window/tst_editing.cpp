@@ -82,18 +82,12 @@ public:
 
 } // namespace
 
-class TstEditing : public QObject {
+class TstEditing : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void editing_data();
     void editing();
-
-private:
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TstEditing::editing_data()

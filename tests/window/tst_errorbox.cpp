@@ -13,18 +13,12 @@ using windowtest::control;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
-class TestErrorBox : public QObject {
+class TestErrorBox : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void escapedException_data();
     void escapedException();
-
-private:
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestErrorBox::escapedException_data()

@@ -13,6 +13,7 @@
 #include <QToolTip>
 
 using windowtest::control;
+using windowtest::pointAt;
 
 namespace {
 
@@ -20,13 +21,10 @@ const QString periodsHint = QStringLiteral("Число отображаемых 
 
 } // namespace
 
-class TestHints : public QObject {
+class TestHints : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void hintOf_data();
     void hintOf();
     void hintUnderPointer_data();
@@ -37,21 +35,11 @@ private slots:
     void noPopUpHints();
 
 private:
-    // Rests the pointer on point of widget and lets the hint mechanism look.
-    void pointAt(QWidget* widget, QPoint point);
     QString shown() const
     {
         return control<QStatusBar>(m_form.get(), "StatusBar1")->currentMessage();
     }
-
-    std::unique_ptr<TForm1> m_form;
 };
-
-void TestHints::pointAt(QWidget* widget, QPoint point)
-{
-    QTest::mouseMove(widget, point);
-    QCoreApplication::processEvents();
-}
 
 void TestHints::hintOf_data()
 {

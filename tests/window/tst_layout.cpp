@@ -137,13 +137,10 @@ const QStringList handlerNames = { "Color1Click", "EkranPaint", "Color2Click", "
 Q_DECLARE_METATYPE(plot::SpinRange)
 Q_DECLARE_METATYPE(plot::Rgb)
 
-class TestLayout : public QObject {
+class TestLayout : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void readingTheLayoutRunsNoHandler();
     void window();
     void icon();
@@ -172,9 +169,6 @@ private slots:
     void bindingReachesItsHandler_data();
     void bindingReachesItsHandler();
     void defaultsAreThePlotDefaults();
-
-private:
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestLayout::readingTheLayoutRunsNoHandler()

@@ -37,20 +37,14 @@ private:
 
 } // namespace
 
-class TstPhase : public QObject {
+class TstPhase : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void typing_data();
     void typing();
     void wheel_data();
     void wheel();
-
-private:
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TstPhase::typing_data()

@@ -6,42 +6,23 @@
 #include "ui/tspinedit.h"
 #include "windowtest.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <functional>
 
+using windowtest::Action;
 using windowtest::control;
 
-namespace {
-
-// One user action on a control of the window.
-struct Action {
-    enum Kind { ClickArrow, PressKey, Type } kind;
-    QString arrowOrText; // "up" / "down" for ClickArrow, the text for Type
-    Qt::Key key = Qt::Key_unknown; // for PressKey
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(std::function<void(plot::PlotParams&)>)
 
-class TestPicture : public QObject {
+class TestPicture : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void startUpPicture();
     void changeRedrawsAtOnce_data();
     void changeRedrawsAtOnce();
     void paintDrawsTheCurrentValues();
     void denseScreenShowsWholePixels();
-
-private:
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestPicture::startUpPicture()
@@ -54,47 +35,45 @@ void TestPicture::startUpPicture()
 void TestPicture::changeRedrawsAtOnce_data()
 {
     using Change = std::function<void(plot::PlotParams&)>;
-    QTest::addColumn<QString>("name");
+    using windowtest::clickArrow;
+    using windowtest::pressKey;
+    using windowtest::type;
     QTest::addColumn<Action>("action");
     QTest::addColumn<int>("changes"); // how many change events the action fires
     QTest::addColumn<Change>("expected");
 
-    QTest::newRow("Amplitud1 down arrow")
-        << "Amplitud1" << Action { Action::ClickArrow, "down" } << 1
-        << Change([](plot::PlotParams& p) { p.Amplitud1 = 29; });
-    QTest::newRow("Amplitud2 Up key") << "Amplitud2" << Action { Action::PressKey, {}, Qt::Key_Up }
-                                      << 1 << Change([](plot::PlotParams& p) { p.Amplitud2 = 9; });
-    QTest::newRow("NumP1 down arrow") << "NumP1" << Action { Action::ClickArrow, "down" } << 1
-                                      << Change([](plot::PlotParams& p) { p.NumP1 = 3; });
-    QTest::newRow("NumP2 typed 3") << "NumP2" << Action { Action::Type, "3" } << 1
-                                   << Change([](plot::PlotParams& p) { p.NumP2 = 3; });
-    QTest::newRow("NumP2 typed 0, its minimum") << "NumP2" << Action { Action::Type, "0" } << 1
-                                                << Change([](plot::PlotParams& p) { p.NumP2 = 0; });
-    QTest::newRow("period1 Down key") << "period1" << Action { Action::PressKey, {}, Qt::Key_Down }
-                                      << 1 << Change([](plot::PlotParams& p) { p.period1 = 12; });
-    QTest::newRow("Detail1 up arrow") << "Detail1" << Action { Action::ClickArrow, "up" } << 1
-                                      << Change([](plot::PlotParams& p) { p.Detail1 = 6; });
+    QTest::newRow("Amplitud1 down arrow") << clickArrow("Amplitud1", "down") << 1
+                                          << Change([](plot::PlotParams& p) { p.Amplitud1 = 29; });
+    QTest::newRow("Amplitud2 Up key") << pressKey("Amplitud2", Qt::Key_Up) << 1
+                                      << Change([](plot::PlotParams& p) { p.Amplitud2 = 9; });
+    QTest::newRow("NumP1 down arrow")
+        << clickArrow("NumP1", "down") << 1 << Change([](plot::PlotParams& p) { p.NumP1 = 3; });
+    QTest::newRow("NumP2 typed 3")
+        << type("NumP2", "3") << 1 << Change([](plot::PlotParams& p) { p.NumP2 = 3; });
+    QTest::newRow("NumP2 typed 0, its minimum")
+        << type("NumP2", "0") << 1 << Change([](plot::PlotParams& p) { p.NumP2 = 0; });
+    QTest::newRow("period1 Down key") << pressKey("period1", Qt::Key_Down) << 1
+                                      << Change([](plot::PlotParams& p) { p.period1 = 12; });
+    QTest::newRow("Detail1 up arrow")
+        << clickArrow("Detail1", "up") << 1 << Change([](plot::PlotParams& p) { p.Detail1 = 6; });
     // Read as typed while the box has the focus, beyond its maximum; the unit stays 30.
-    QTest::newRow("Amplitud1 typed 45") << "Amplitud1" << Action { Action::Type, "45" } << 2
-                                        << Change([](plot::PlotParams& p) { p.Amplitud1 = 45; });
+    QTest::newRow("Amplitud1 typed 45")
+        << type("Amplitud1", "45") << 2 << Change([](plot::PlotParams& p) { p.Amplitud1 = 45; });
     QTest::newRow("Phase1 Up key to entry 0")
-        << "Phase1" << Action { Action::PressKey, {}, Qt::Key_Up } << 1
-        << Change([](plot::PlotParams& p) { p.Phase1 = 0; });
-    QTest::newRow("Phase1 Down key to entry 2")
-        << "Phase1" << Action { Action::PressKey, {}, Qt::Key_Down } << 1
-        << Change([](plot::PlotParams& p) { p.Phase1 = 2; });
+        << pressKey("Phase1", Qt::Key_Up) << 1 << Change([](plot::PlotParams& p) { p.Phase1 = 0; });
+    QTest::newRow("Phase1 Down key to entry 2") << pressKey(
+        "Phase1", Qt::Key_Down) << 1 << Change([](plot::PlotParams& p) { p.Phase1 = 2; });
 }
 
 void TestPicture::changeRedrawsAtOnce()
 {
     using Change = std::function<void(plot::PlotParams&)>;
-    QFETCH(QString, name);
     QFETCH(Action, action);
     QFETCH(int, changes);
     QFETCH(Change, expected);
 
     auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
-    QWidget* input = control(m_form.get(), qPrintable(name));
+    QWidget* input = control(m_form.get(), qPrintable(action.control));
     QVERIFY(input);
 
     // Connected after the layout's binding, so this runs right after the handler, before the
@@ -116,26 +95,9 @@ void TestPicture::changeRedrawsAtOnce()
     else
         connect(qobject_cast<PhaseComboBox*>(input), &PhaseComboBox::Change, this, check);
 
-    switch (action.kind) {
-    case Action::ClickArrow: {
-        auto* arrow = input->findChild<QAbstractButton*>(action.arrowOrText);
-        QVERIFY(arrow);
-        QTest::mouseClick(arrow, Qt::LeftButton);
-        break;
-    }
-    case Action::PressKey:
-        input->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), action.key);
-        break;
-    case Action::Type: {
-        auto* edit = input->findChild<QLineEdit*>(QStringLiteral("edit"));
-        QVERIFY(edit);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        QTest::keyClicks(edit, action.arrowOrText);
-        break;
-    }
-    }
+    windowtest::perform(m_form.get(), action);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(seen, changes);
     QVERIFY(shownAtOnce);

@@ -10,21 +10,15 @@
 
 using windowtest::control;
 
-class TestResize : public QObject {
+class TestResize : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { m_form = windowtest::startWindow(); }
-    void cleanup() { m_form.reset(); }
-
     void widening_data();
     void widening();
     void limits_data();
     void limits();
     void ruleTwiceIsRuleOnce();
-
-private:
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestResize::widening_data()

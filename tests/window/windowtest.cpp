@@ -58,6 +58,12 @@ QImage referencePicture(const plot::PlotParams& params, QSize size)
     return image;
 }
 
+void pointAt(QWidget* widget, QPoint point)
+{
+    QTest::mouseMove(widget, point);
+    QCoreApplication::processEvents();
+}
+
 QImage onScreen(const QWidget* widget)
 {
     const QWidget* window = widget->window();

@@ -1,6 +1,7 @@
 // What the window tests share: a main that builds the program's own application object, the
-// window shown and active, reading the parameter set off its controls, the reference picture of a
-// parameter set, what the screen shows of a control, and user actions for the tables of cases.
+// window shown and active, a fixture that gives each test function a new window, reading the
+// parameter set off its controls, the reference picture of a parameter set, what the screen shows
+// of a control, and user actions for the tables of cases.
 #pragma once
 
 #include "plot/params.h"
@@ -28,6 +29,9 @@ plot::PlotParams readControls(const QObject* form);
 
 // The picture the plot library draws for params on a plot area of the given size.
 QImage referencePicture(const plot::PlotParams& params, QSize size);
+
+// Rests the mouse pointer on point of widget and lets the window follow it (its hints, say).
+void pointAt(QWidget* widget, QPoint point);
 
 // What the screen shows of widget now, read from the window's backing store (the offscreen
 // platform has one device pixel per logical pixel).
@@ -64,6 +68,19 @@ Action wheel(const char* control, int angle);
 
 void perform(TForm1* form, const Action& action);
 void perform(TForm1* form, const Actions& actions);
+
+// What most window tests build on: every test function gets a new window in m_form, started as
+// the program starts it, and the window goes again after the function.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_form = startWindow(); }
+    void cleanup() { m_form.reset(); }
+
+protected:
+    std::unique_ptr<TForm1> m_form;
+};
 
 } // namespace windowtest
 
