@@ -405,7 +405,7 @@ void ScreenTest::wheelChangesThePhaseOnlyWithTheFocus()
     clickAt(QPoint(0, menuHeight_) + amplitud2Field);
     type("ctrl+a");
     type("8");
-    QCOMPARE(differingPixels(plotArea(screenshot()), plotArea(startShot_)), 0);
+    QCOMPARE(plotDiffersFrom(plotArea(startShot_)), 0);
 }
 
 QColor ScreenTest::pixelNow(QPoint client)
