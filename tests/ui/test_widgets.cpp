@@ -1,6 +1,7 @@
 // The stand-in widgets driven as a user drives them: keys typed into the spin box's field, its
 // arrows pressed and held, the focus moved away, entries of the phase list chosen, the colour
 // swatch and the address label clicked.
+#include "keys.h"
 #include "ui/clicklabel.h"
 #include "ui/colorswatch.h"
 #include "ui/phasecombobox.h"
@@ -19,27 +20,6 @@
 #include <memory>
 
 namespace {
-
-// Builds a key sequence for a table row.
-class Keys {
-public:
-    Keys& type(const QString& text)
-    {
-        m_events.addKeyClicks(text);
-        return *this;
-    }
-    Keys& press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        m_events.addKeyClick(key, modifiers);
-        return *this;
-    }
-    Keys& selectAll() { return press(Qt::Key_A, Qt::ControlModifier); }
-    Keys& paste() { return press(Qt::Key_V, Qt::ControlModifier); }
-    operator QTestEventList() const { return m_events; }
-
-private:
-    QTestEventList m_events;
-};
 
 // Counts the events of one type that reach a widget.
 class EventCounter : public QObject {

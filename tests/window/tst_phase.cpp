@@ -2,6 +2,7 @@
 // entry, complete the text or leave no entry selected, and how many change events, and so
 // pictures, each sequence gives; the wheel changes the entry only while the box has the focus and
 // leaves every other control alone.
+#include "keys.h"
 #include "ui/phasecombobox.h"
 #include "ui/plotarea.h"
 #include "ui/tspinedit.h"
@@ -12,30 +13,6 @@
 #include <QSignalSpy>
 
 using namespace windowtest;
-
-namespace {
-
-// A key sequence for a table row.
-class Keys {
-public:
-    Keys& type(const char* text)
-    {
-        m_events.addKeyClicks(QLatin1String(text));
-        return *this;
-    }
-    Keys& press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        m_events.addKeyClick(key, modifiers);
-        return *this;
-    }
-    Keys& ctrl(Qt::Key key) { return press(key, Qt::ControlModifier); }
-    operator QTestEventList() const { return m_events; }
-
-private:
-    QTestEventList m_events;
-};
-
-} // namespace
 
 class TstPhase : public windowtest::WindowTest {
     Q_OBJECT
