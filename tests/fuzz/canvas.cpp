@@ -2,6 +2,7 @@
 // pen widths, on a small image, compared pixel for pixel with a plain reading of the line rule:
 // at every main coordinate the segment spans, the pixel nearest to the ideal line (half-way going
 // to the smaller minor coordinate), widened across the minor axis, the destination's left out.
+#include "../plot/linerule.h"
 #include "plot/rastercanvas.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 namespace {
 
 using std::int64_t;
-__extension__ typedef __int128 Wide;
 
 constexpr std::uint32_t untouched = 0xFF5A5A5Au;
 
@@ -45,12 +45,6 @@ private:
     plot::RasterCanvas canvas_;
 };
 
-Wide floorDiv(Wide a, Wide b) // b > 0
-{
-    const Wide q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
 class Reference {
 public:
     Reference(int width, int height)
@@ -67,45 +61,12 @@ public:
                 set(x, y, brush);
     }
 
-    void line(int64_t toX, int64_t toY)
+    void line(std::int32_t toX, std::int32_t toY)
     {
-        const int64_t fromX = x;
-        const int64_t fromY = y;
+        linerule::paintLine(x, y, toX, toY, penWidth, width_, height_,
+            [&](int64_t px, int64_t py) { set(px, py, pen); });
         x = toX;
         y = toY;
-        if (fromX == toX && fromY == toY)
-            return;
-        const int64_t dx = toX - fromX;
-        const int64_t dy = toY - fromY;
-        const bool xMajor = std::abs(dx) >= std::abs(dy);
-        const int64_t fromMain = xMajor ? fromX : fromY;
-        const int64_t toMain = xMajor ? toX : toY;
-        const int64_t fromMinor = xMajor ? fromY : fromX;
-        const int64_t run = toMain - fromMain;
-        const int64_t rise = xMajor ? dy : dx;
-        const int64_t mainSize = xMajor ? width_ : height_;
-        const int64_t minorSize = xMajor ? height_ : width_;
-        const int64_t thickness = std::max<int64_t>(penWidth, 1);
-        for (int64_t m = std::max<int64_t>(std::min(fromMain, toMain), 0);
-             m <= std::min<int64_t>(std::max(fromMain, toMain), mainSize - 1); ++m) {
-            if (m == toMain)
-                continue;
-            // The nearest integer to fromMinor + (m - fromMain) * rise / run, ties downward:
-            // ceil(q - 1/2) = -floor((den - 2 num) / (2 den)).
-            Wide num = Wide { m - fromMain } * rise;
-            Wide den = run;
-            if (den < 0) {
-                num = -num;
-                den = -den;
-            }
-            const Wide minor = fromMinor - floorDiv(den - 2 * num, 2 * den);
-            const Wide low = std::max<Wide>(minor - thickness / 2, 0);
-            const Wide high = std::min<Wide>(minor + (thickness - 1) / 2, minorSize - 1);
-            for (Wide c = low; c <= high; ++c) {
-                const auto across = static_cast<int64_t>(c);
-                xMajor ? set(m, across, pen) : set(across, m, pen);
-            }
-        }
     }
 
     std::uint32_t pixel(int x, int y) const
@@ -116,8 +77,8 @@ public:
     std::uint32_t brush = 0xFF000000u;
     std::uint32_t pen = 0xFF000000u;
     std::int32_t penWidth = 1;
-    int64_t x = 0;
-    int64_t y = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 
 private:
     void set(int64_t px, int64_t py, std::uint32_t value)

@@ -69,7 +69,7 @@ std::int32_t markerX(const PlotParams& p, int64_t k)
 }
 
 // Records the operations, and fails as soon as there are more than the bound allows.
-class BoundedRecording final : public plot::Canvas {
+class BoundedRecording final : public plot::OperationCanvas {
 public:
     BoundedRecording(int64_t limit, const PlotParams& p, std::int32_t w, std::int32_t h)
         : limit_(limit)
@@ -80,18 +80,8 @@ public:
     }
     const std::vector<Operation>& operations() const { return operations_; }
 
-    void setBrushColor(plot::Rgb c) override { add(op::BrushColor { c }); }
-    void fillRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override
-    {
-        add(op::FillRect { l, t, r, b });
-    }
-    void setPenColor(plot::Rgb c) override { add(op::PenColor { c }); }
-    void setPenWidth(std::int32_t width) override { add(op::PenWidth { width }); }
-    void moveTo(std::int32_t x, std::int32_t y) override { add(op::MoveTo { x, y }); }
-    void lineTo(std::int32_t x, std::int32_t y) override { add(op::LineTo { x, y }); }
-
 private:
-    void add(const Operation& operation)
+    void take(const Operation& operation) override
     {
         if (static_cast<int64_t>(operations_.size()) >= limit_)
             fail("more than " + std::to_string(limit_) + " operations", p_, w_, h_);

@@ -1,9 +1,10 @@
 // Pixel tests of the raster canvas: fills, which pixels a line owns in every direction, pen
 // widths, clipping of far-away segments against a reference drawn straight from the line rule,
 // colours, the current position, and the start-up picture.
+#include "linerule.h"
+#include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
-#include "plot/rastercanvas.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -143,57 +144,13 @@ std::vector<Point> without(std::vector<Point> pixels, Point left_out)
     return ::testing::AssertionFailure() << count << " pixels differ:" << differences.str();
 }
 
-// The line rule applied straight from its definition: at each main coordinate between the ends
-// (except the destination's) the owned pixel has the minor coordinate nearest to the ideal line,
-// half-way going to the smaller one, and the pen paints -(w / 2) .. (w - 1) / 2 across it. Exact
-// rational arithmetic, no stepping; main coordinates outside the image are simply skipped, which
-// is what drawing on an unbounded buffer and looking at the image's window of it gives.
-__extension__ typedef __int128 Wide;
-
-Wide floorDiv(Wide numerator, Wide denominator)
-{
-    const Wide quotient = numerator / denominator;
-    return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1
-                                                                                  : quotient;
-}
-
+// The line rule drawn straight from its definition into image.
 void referenceLine(Image& image, Point from, Point to, int32_t penWidth, Pixel color)
 {
-    if (from == to)
-        return;
-    const int64_t dx = int64_t { to.x } - from.x;
-    const int64_t dy = int64_t { to.y } - from.y;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const int64_t fromMain = xMajor ? from.x : from.y;
-    const int64_t fromMinor = xMajor ? from.y : from.x;
-    const int64_t toMain = xMajor ? to.x : to.y;
-    const int64_t toMinor = xMajor ? to.y : to.x;
-    const int64_t mainSize = xMajor ? image.width() : image.height();
-    const int64_t minorSize = xMajor ? image.height() : image.width();
-    const int64_t width = std::max(penWidth, 1);
-    const int64_t lo = std::max<int64_t>(std::min(fromMain, toMain), 0);
-    const int64_t hi = std::min<int64_t>(std::max(fromMain, toMain), mainSize - 1);
-    for (int64_t m = lo; m <= hi; ++m) {
-        if (m == toMain)
-            continue;
-        // ideal minor = fromMinor + rise * (m - fromMain) / run
-        Wide numerator = Wide { toMinor - fromMinor } * (m - fromMain);
-        Wide run = toMain - fromMain;
-        if (run < 0) {
-            numerator = -numerator;
-            run = -run;
-        }
-        // nearest with half-way going down: ceil(q - 1/2) = floor((2 numerator + run - 1) / 2 run)
-        const Wide owned = fromMinor + floorDiv(2 * numerator + run - 1, 2 * run);
-        // Only the part of the cross-section inside the image, so that huge widths stay cheap.
-        const Wide first = std::max<Wide>(owned - width / 2, 0);
-        const Wide last = std::min<Wide>(owned + (width - 1) / 2, minorSize - 1);
-        for (Wide minor = first; minor <= last; ++minor) {
-            const int x = static_cast<int>(xMajor ? m : minor);
-            const int y = static_cast<int>(xMajor ? minor : m);
-            image.setPixel(x, y, color);
-        }
-    }
+    linerule::paintLine(from.x, from.y, to.x, to.y, penWidth, image.width(), image.height(),
+        [&](int64_t x, int64_t y) {
+            image.setPixel(static_cast<int>(x), static_cast<int>(y), color);
+        });
 }
 
 // The reference rule behind the six operations, to replay a whole recorded picture.
@@ -728,7 +685,8 @@ TEST_P(StartUpPicture, hasThePixel)
 {
     static const Image picture = startUpPicture();
     const PixelCase& c = GetParam();
-    EXPECT_EQ(picture.pixel(c.at.x, c.at.y), plot::RasterCanvas::pixelOf(c.colour)) << "at " << c.at;
+    EXPECT_EQ(picture.pixel(c.at.x, c.at.y), plot::RasterCanvas::pixelOf(c.colour))
+        << "at " << c.at;
 }
 
 // Worked out from the drawing sequence and the line rule. The horizontal axis runs
