@@ -67,11 +67,11 @@ double timeToMap(Display* display, const char* program)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fputs("usage: firstmap RUNS PROGRAM...\n", stderr);
+    const int runs = argc >= 3 ? std::atoi(argv[1]) : 0;
+    if (runs <= 0) {
+        std::fputs("usage: firstmap RUNS PROGRAM... (RUNS a positive whole number)\n", stderr);
         return 2;
     }
-    const int runs = std::atoi(argv[1]);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fputs("firstmap: cannot open the display\n", stderr);
