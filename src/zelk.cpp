@@ -1,12 +1,12 @@
 #include "zelk.h"
 
+#include "app/statushints.h"
 #include "plot/fitwidth.h"
 #include "plot/params.h"
 #include "plot/renderer.h"
 #include "ui/authorsite.h"
 #include "ui/colordialog.h"
 #include "ui/imagepixels.h"
-#include "ui/statushints.h"
 
 #include <QDesktopServices>
 #include <QEvent>

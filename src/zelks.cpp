@@ -3,10 +3,10 @@
 // it answers --help and --version without a display; Qt takes its own options, and every other
 // argument is ignored. A display that cannot be reached ends it at once with one line and exit
 // code 1.
+#include "app/displaycheck.h"
+#include "app/fontsubstitutions.h"
+#include "app/guardedapplication.h"
 #include "commandline.h"
-#include "ui/displaycheck.h"
-#include "ui/fontsubstitutions.h"
-#include "ui/guardedapplication.h"
 #include "zelk.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "renderoptions.h"
+#include "tools/renderoptions.h"
 
 #include "plot/color.h"
 

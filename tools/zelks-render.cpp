@@ -3,13 +3,13 @@
 //
 // Every failure, a lack of memory included, ends with exit code 2 and one line on stderr; the
 // picture file is then neither written nor touched.
-#include "outputfile.h"
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
-#include "pngfile.h"
-#include "renderoptions.h"
-#include "svgcanvas.h"
+#include "tools/renderoptions.h"
+#include "writers/outputfile.h"
+#include "writers/pngfile.h"
+#include "writers/svgcanvas.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -26,20 +26,12 @@
 #pragma once
 
 #include "plot/canvas.h"
+#include "plot/pixelbuffer.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace plot {
-
-// Rows of 32-bit pixels, 0xffRRGGBB, top row first: pixel (x, y) is pixels[y * stride + x]. The
-// memory belongs to whoever made the buffer. A QImage in Format_RGB32 has this layout.
-struct PixelBuffer {
-    std::uint32_t* pixels = nullptr;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::ptrdiff_t stride = 0; // pixels from the start of one row to the start of the next
-};
 
 class RasterCanvas final : public Canvas {
 public:

@@ -2,7 +2,7 @@
 // hold: a bare help option anywhere gives the help; a message is one line of valid UTF-8 without
 // a control character; a job lies within what the tool can draw, and asks for its file only by
 // an accepted name; the same arguments always give the same result.
-#include "renderoptions.h"
+#include "tools/renderoptions.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The command line of zelks-render in process: each row gives the arguments and the one result
 // they must parse to, a render job, the help or the exact message. Also how an argument is shown
 // in a message and how a system error is worded.
-#include "outputfile.h"
-#include "renderoptions.h"
+#include "tools/renderoptions.h"
+#include "writers/outputfile.h"
 
 #include <cerrno>
 #include <functional>

@@ -3,7 +3,7 @@
 // and SVG files.
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
-#include "svgdrawing.h"
+#include "support/svgdrawing.h"
 #include "ui/imagepixels.h"
 
 #include <QDir>

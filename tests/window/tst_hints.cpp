@@ -1,7 +1,7 @@
 // The status-bar hints: the hint of the control under the mouse pointer, or of its nearest parent
 // with one, shown as the status bar's only text, rewritten only when it changes; Qt's own status
 // tips and pop-up hints never show.
-#include "ui/statushints.h"
+#include "app/statushints.h"
 #include "windowtest.h"
 
 #include <QCursor>

@@ -4,9 +4,9 @@
 // of a control, and user actions for the tables of cases.
 #pragma once
 
+#include "app/fontsubstitutions.h"
+#include "app/guardedapplication.h"
 #include "plot/params.h"
-#include "ui/fontsubstitutions.h"
-#include "ui/guardedapplication.h"
 #include "zelk.h"
 
 #include <QImage>

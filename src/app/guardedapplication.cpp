@@ -1,6 +1,6 @@
-#include "ui/guardedapplication.h"
+#include "app/guardedapplication.h"
 
-#include "ui/qttranslation.h"
+#include "app/qttranslation.h"
 
 #include <QMessageBox>
 #include <exception>

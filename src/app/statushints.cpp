@@ -1,4 +1,4 @@
-#include "ui/statushints.h"
+#include "app/statushints.h"
 
 #include <QApplication>
 #include <QCursor>

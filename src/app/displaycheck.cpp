@@ -1,4 +1,4 @@
-#include "ui/displaycheck.h"
+#include "app/displaycheck.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ui/fontsubstitutions.h"
+#include "app/fontsubstitutions.h"
 
 #include <QFont>
 

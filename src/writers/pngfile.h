@@ -4,7 +4,7 @@
 // zlib's default compression level, no other chunk: the same pixels always give the same bytes.
 #pragma once
 
-#include "plot/rastercanvas.h"
+#include "plot/pixelbuffer.h"
 
 #include <optional>
 #include <string>

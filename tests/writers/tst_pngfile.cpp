@@ -1,7 +1,8 @@
 // The PNG encoding of zelks-render on its own: every picture decodes back to exactly its pixels,
 // as a palette image while it has at most 256 colours and as RGB beyond, whatever its row stride.
+#include "plot/rastercanvas.h"
 #include "plot/renderer.h"
-#include "pngfile.h"
+#include "writers/pngfile.h"
 
 #include <QImage>
 #include <QtTest>

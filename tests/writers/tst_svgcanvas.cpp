@@ -2,8 +2,8 @@
 // and that its few paths, read back, draw the very lines and fills of one element per operation,
 // in an order that keeps every overlap of different colours.
 #include "plot/renderer.h"
-#include "svgcanvas.h"
-#include "svgdrawing.h"
+#include "support/svgdrawing.h"
+#include "writers/svgcanvas.h"
 
 #include <QtTest>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // programs' --help prints, so the two cannot tell different stories. Run by the build:
 // zelks-manpages <directory>.
 #include "commandline.h"
-#include "renderoptions.h"
+#include "tools/renderoptions.h"
 #include "version.h"
 
 #include <cstdio>

@@ -5,8 +5,8 @@
 #include "plot/canvas.h"
 #include "plot/params.h"
 #include "plot/renderer.h"
-#include "svgcanvas.h"
 #include "ui/imagepixels.h"
+#include "writers/svgcanvas.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "outputfile.h"
+#include "writers/outputfile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "pngfile.h"
+#include "writers/pngfile.h"
 
 #include <array>
 #include <csetjmp>

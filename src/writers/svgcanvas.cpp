@@ -1,4 +1,4 @@
-#include "svgcanvas.h"
+#include "writers/svgcanvas.h"
 
 #include <algorithm>
 #include <charconv>
