@@ -19,15 +19,19 @@ using std::uint64_t;
 // The bias settles the half-way case towards the smaller minor coordinate: rounding down
 // when the minor coordinate grows with t, up when it falls.
 //
-// length < 2^32 and rise <= length, so rise * t + bias < 2^64 for every step: all of it
-// is exact in unsigned 64-bit arithmetic, whatever 32-bit coordinates the ends have.
+// rise <= length, and length stays below 2^36 even for device coordinates at ratio 4. Below
+// 2^32, the usual case, rise * t + bias < 2^64 and plain 64-bit arithmetic is exact; longer
+// segments take the few products of their set-up in 128 bits.
 struct Steps {
+    __extension__ typedef unsigned __int128 Wide;
+
     int64_t startMain;
     int64_t startMinor;
     uint64_t length;
     uint64_t rise;
     int64_t sign;
     uint64_t bias;
+    bool narrow;
 
     Steps(int64_t fromMain, int64_t fromMinor, int64_t toMain, int64_t toMinor)
     {
@@ -40,6 +44,7 @@ struct Steps {
         sign = delta > 0 ? 1 : delta < 0 ? -1 : 0;
         rise = static_cast<uint64_t>(delta < 0 ? -delta : delta);
         bias = sign < 0 ? length / 2 : (length + 1) / 2 - 1;
+        narrow = length < (uint64_t { 1 } << 32);
     }
 
     // The first step whose offset is at least c; length + 1 when there is none.
@@ -50,15 +55,34 @@ struct Steps {
         if (static_cast<uint64_t>(c) > rise)
             return static_cast<int64_t>(length) + 1;
         // offset(t) >= c exactly when rise * t >= c * length - bias, which is positive.
-        const uint64_t needed = static_cast<uint64_t>(c) * length - bias;
+        if (narrow) {
+            const uint64_t needed = static_cast<uint64_t>(c) * length - bias;
+            return static_cast<int64_t>((needed - 1) / rise + 1);
+        }
+        const Wide needed = Wide { static_cast<uint64_t>(c) } * length - bias;
         return static_cast<int64_t>((needed - 1) / rise + 1);
+    }
+
+    // rise * t + bias as offset(t) and what is left over, for the stepper to go on from.
+    void numeratorAt(int64_t t, uint64_t& offset, uint64_t& remainder) const
+    {
+        if (narrow) {
+            const uint64_t numerator = rise * static_cast<uint64_t>(t) + bias;
+            offset = numerator / length;
+            remainder = numerator % length;
+            return;
+        }
+        const Wide numerator = Wide { rise } * static_cast<uint64_t>(t) + bias;
+        offset = static_cast<uint64_t>(numerator / length);
+        remainder = static_cast<uint64_t>(numerator % length);
     }
 };
 
 } // namespace
 
-RasterCanvas::RasterCanvas(const PixelBuffer& buffer)
+RasterCanvas::RasterCanvas(const PixelBuffer& buffer, PixelRatio ratio)
     : buffer_(buffer)
+    , ratio_(ratio)
     , brush_(pixelOf(clBlack))
     , pen_(pixelOf(clBlack))
 {
@@ -72,20 +96,28 @@ void RasterCanvas::setBrushColor(Rgb color)
 void RasterCanvas::fillRect(
     std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
-    const int64_t x0 = std::max<int64_t>(left, 0);
-    const int64_t y0 = std::max<int64_t>(top, 0);
-    const int64_t x1 = std::min<int64_t>(right, buffer_.width);
-    const int64_t y1 = std::min<int64_t>(bottom, buffer_.height);
+    if (right <= left || bottom <= top)
+        return;
+    fillDevice(ratio_.blockStart(left), ratio_.blockStart(top), ratio_.blockStart(right),
+        ratio_.blockStart(bottom), brush_);
+}
+
+void RasterCanvas::fillDevice(int64_t x0, int64_t y0, int64_t x1, int64_t y1, std::uint32_t value)
+{
+    x0 = std::max<int64_t>(x0, 0);
+    y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min<int64_t>(x1, buffer_.width);
+    y1 = std::min<int64_t>(y1, buffer_.height);
     if (x0 >= x1 || y0 >= y1)
         return;
     // One row is filled pixel by pixel and copied to the others, which memcpy does far faster.
     std::uint32_t* const pixels = buffer_.pixels;
     const int64_t stride = buffer_.stride;
     std::uint32_t* const firstRow = pixels + y0 * stride + x0;
-    std::fill(firstRow, firstRow + (x1 - x0), brush_);
+    std::fill(firstRow, firstRow + (x1 - x0), value);
     for (int64_t y = y0 + 1; y < y1; ++y)
-        std::memcpy(
-            pixels + y * stride + x0, firstRow, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+        std::memcpy(pixels + y * stride + x0, firstRow,
+            static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
 }
 
 void RasterCanvas::setPenColor(Rgb color)
@@ -106,23 +138,58 @@ void RasterCanvas::moveTo(std::int32_t x, std::int32_t y)
 
 void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
 {
-    drawSegment(x_, y_, x, y);
+    if (x != x_ || y != y_) {
+        if (x == x_ || y == y_)
+            drawAxisLine(x_, y_, x, y);
+        else if (ratio_.isOne())
+            drawSegment(x_, y_, x, y, std::max(penWidth_, 1));
+        else
+            drawSegment(ratio_.blockMiddle(x_), ratio_.blockMiddle(y_), ratio_.blockMiddle(x),
+                ratio_.blockMiddle(y), ratio_.penWidth(penWidth_));
+    }
     x_ = x;
     y_ = y;
 }
 
-void RasterCanvas::drawSegment(
+void RasterCanvas::drawAxisLine(
     std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY)
 {
-    if (fromX == toX && fromY == toY)
-        return;
+    // At ratio 1 the line paints from its start up to the destination, which is left out, and
+    // its pen covers -(w / 2) .. (w - 1) / 2 across it; these are the blocks of those pixels.
+    const int64_t thickness = std::max(penWidth_, 1);
+    const int64_t below = thickness / 2;
+    const int64_t above = (thickness - 1) / 2;
+    const auto along = [](int64_t from, int64_t to, int64_t& first, int64_t& end) {
+        first = from < to ? from : to + 1;
+        end = from < to ? to : from + 1;
+    };
+    int64_t x0 = 0;
+    int64_t x1 = 0;
+    int64_t y0 = 0;
+    int64_t y1 = 0;
+    if (fromY == toY) {
+        along(fromX, toX, x0, x1);
+        y0 = int64_t { fromY } - below;
+        y1 = int64_t { fromY } + above + 1;
+    } else {
+        along(fromY, toY, y0, y1);
+        x0 = int64_t { fromX } - below;
+        x1 = int64_t { fromX } + above + 1;
+    }
+    fillDevice(ratio_.blockStart(x0), ratio_.blockStart(y0), ratio_.blockStart(x1),
+        ratio_.blockStart(y1), pen_);
+}
+
+void RasterCanvas::drawSegment(
+    int64_t fromX, int64_t fromY, int64_t toX, int64_t toY, int64_t thickness)
+{
     const int64_t width = buffer_.width;
     const int64_t height = buffer_.height;
     if (width <= 0 || height <= 0)
         return;
 
-    const int64_t dx = int64_t { toX } - fromX;
-    const int64_t dy = int64_t { toY } - fromY;
+    const int64_t dx = toX - fromX;
+    const int64_t dy = toY - fromY;
     const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
     const Steps steps = xMajor ? Steps(fromX, fromY, toX, toY) : Steps(fromY, fromX, toY, toX);
     const int64_t mainSize = xMajor ? width : height;
@@ -130,7 +197,6 @@ void RasterCanvas::drawSegment(
     const int64_t length = static_cast<int64_t>(steps.length);
 
     // The cross-section at minor coordinate m covers m - below .. m + above.
-    const int64_t thickness = std::max(penWidth_, 1);
     const int64_t below = thickness / 2;
     const int64_t above = (thickness - 1) / 2;
 
@@ -153,9 +219,10 @@ void RasterCanvas::drawSegment(
         return;
 
     // The stepper's state at the first visible step.
-    const uint64_t numerator = steps.rise * static_cast<uint64_t>(first) + steps.bias;
-    uint64_t remainder = numerator % steps.length;
-    int64_t minor = steps.startMinor + steps.sign * static_cast<int64_t>(numerator / steps.length);
+    uint64_t offset = 0;
+    uint64_t remainder = 0;
+    steps.numeratorAt(first, offset, remainder);
+    int64_t minor = steps.startMinor + steps.sign * static_cast<int64_t>(offset);
     int64_t main = steps.startMain + first;
 
     std::uint32_t* const pixels = buffer_.pixels;

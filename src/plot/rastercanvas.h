@@ -23,10 +23,25 @@
 // arithmetic before they are stepped, to exactly the pixels the unclipped segment would paint
 // inside the image, so a segment costs what its visible part costs. Colours are stored as
 // ready pixel values; no operation allocates.
+//
+// At a device pixel ratio k (plot::PixelRatio) the operations keep their logical coordinates and
+// the buffer holds device pixels; logical pixel (x, y) owns the device block
+// [floor(k x), floor(k (x + 1))) x [floor(k y), floor(k (y + 1))). Then:
+//   fillRect paints exactly the blocks of the logical pixels it paints at k = 1;
+//   a horizontal or vertical line paints exactly the blocks of the logical pixels it paints at
+//   k = 1, its pen's cross-section included, so axes, baselines and period markers are the 1x
+//   picture enlarged block by block;
+//   any other line is drawn by the line rule above, in device pixels, from the middle device
+//   pixel of its start's block to that of its destination's (per axis floor(k x) plus half the
+//   block's size, rounded down), with a pen of k times the logical width rounded to the nearest
+//   whole number (half-way up; at least 1 device pixel).
+// At k = 1 every block is its own pixel and this is exactly the rule above. The operations the
+// renderer issues do not depend on k; only the canvas turns them into device pixels.
 #pragma once
 
 #include "plot/canvas.h"
 #include "plot/pixelbuffer.h"
+#include "plot/pixelratio.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +50,10 @@ namespace plot {
 
 class RasterCanvas final : public Canvas {
 public:
-    // Draws on buffer, whose memory must outlive the canvas; stride >= width. Starts with black
-    // brush and pen, pen width 1 and the current position (0, 0).
-    explicit RasterCanvas(const PixelBuffer& buffer);
+    // Draws on buffer, whose memory must outlive the canvas; stride >= width. Its size is in
+    // device pixels of the given ratio. Starts with black brush and pen, pen width 1 and the
+    // current position (0, 0).
+    explicit RasterCanvas(const PixelBuffer& buffer, PixelRatio ratio = PixelRatio());
 
     void setBrushColor(Rgb color) override;
     void fillRect(
@@ -55,9 +71,17 @@ public:
     }
 
 private:
-    void drawSegment(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
+    // Device pixels x0 <= x < x1, y0 <= y < y1, clipped to the buffer.
+    void fillDevice(
+        std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t value);
+    // The blocks of what a horizontal or vertical line paints at ratio 1.
+    void drawAxisLine(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
+    // The line rule between two device points, with a pen thickness in device pixels.
+    void drawSegment(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY,
+        std::int64_t thickness);
 
     PixelBuffer buffer_;
+    PixelRatio ratio_;
     std::uint32_t brush_;
     std::uint32_t pen_;
     std::int32_t penWidth_ = 1;

@@ -23,14 +23,15 @@ inline Wide floorDiv(Wide numerator, Wide denominator)
 
 // Calls paint(x, y) for every pixel of the width x height image that a line from (fromX, fromY)
 // to (toX, toY) drawn with pen width penWidth paints.
+// The ends may be device points beyond the 32-bit range (up to 2^40 away).
 template <class Paint>
-void paintLine(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY,
-    std::int32_t penWidth, std::int64_t width, std::int64_t height, Paint paint)
+void paintLine(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY,
+    std::int64_t penWidth, std::int64_t width, std::int64_t height, Paint paint)
 {
     if (fromX == toX && fromY == toY)
         return;
-    const std::int64_t dx = std::int64_t { toX } - fromX;
-    const std::int64_t dy = std::int64_t { toY } - fromY;
+    const std::int64_t dx = toX - fromX;
+    const std::int64_t dy = toY - fromY;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     const std::int64_t fromMain = xMajor ? fromX : fromY;
     const std::int64_t fromMinor = xMajor ? fromY : fromX;
@@ -38,7 +39,7 @@ void paintLine(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::in
     const std::int64_t toMinor = xMajor ? toY : toX;
     const std::int64_t mainSize = xMajor ? width : height;
     const std::int64_t minorSize = xMajor ? height : width;
-    const std::int64_t thickness = std::max(penWidth, 1);
+    const std::int64_t thickness = std::max<std::int64_t>(penWidth, 1);
     const std::int64_t lo = std::max<std::int64_t>(std::min(fromMain, toMain), 0);
     const std::int64_t hi = std::min<std::int64_t>(std::max(fromMain, toMain), mainSize - 1);
     for (std::int64_t m = lo; m <= hi; ++m) {

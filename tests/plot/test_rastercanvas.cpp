@@ -1,7 +1,9 @@
 // Pixel tests of the raster canvas: fills, which pixels a line owns in every direction, pen
 // widths, clipping of far-away segments against a reference drawn straight from the line rule,
-// colours, the current position, and the start-up picture.
+// colours, the current position, the start-up picture, and whole pictures at device pixel ratios
+// against a reading of the device rule of its own.
 #include "linerule.h"
+#include "plot/pixelratio.h"
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
@@ -764,5 +766,372 @@ TEST(StartUpPictureWhole, matchesTheReferenceReplay)
     plot::replay(recording.operations(), reference);
     EXPECT_TRUE(sameImage(startUpPicture(), expected));
 }
+
+// ---- device pixel ratios ----
+
+// A ratio as the fraction num / den, so that the reference works in exact integers and shares
+// no arithmetic with plot::PixelRatio.
+struct Ratio {
+    int64_t num;
+    int64_t den;
+    double value() const { return static_cast<double>(num) / static_cast<double>(den); }
+};
+
+std::string ratioName(Ratio r)
+{
+    std::string name = std::to_string(r.num / r.den);
+    if (r.num % r.den != 0)
+        name += "_" + std::to_string(r.num % r.den * 100 / r.den);
+    return name;
+}
+
+const Ratio deviceRatios[]
+    = { { 1, 1 }, { 5, 4 }, { 3, 2 }, { 7, 4 }, { 2, 1 }, { 3, 1 }, { 4, 1 } };
+
+// The device rule read straight from its words: a device pixel belongs to the logical pixel whose
+// block [floor(k x), floor(k (x + 1))) holds it; fills and horizontal or vertical lines paint the
+// device pixels whose logical pixel they paint at ratio 1; other lines go through the line rule
+// between the middle pixels of the end blocks, with a pen k times as wide, rounded.
+class DeviceReference final : public plot::Canvas {
+public:
+    DeviceReference(Image& image, Ratio ratio)
+        : image_(image)
+        , ratio_(ratio)
+        , ownerX_(owners(image.width()))
+        , ownerY_(owners(image.height()))
+        , logicalWidth_(ownerX_.empty() ? 0 : ownerX_.back() + 1)
+        , logicalHeight_(ownerY_.empty() ? 0 : ownerY_.back() + 1)
+    {
+    }
+    void setBrushColor(plot::Rgb color) override { brush_ = plot::RasterCanvas::pixelOf(color); }
+    void fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override
+    {
+        for (int y = 0; y < image_.height(); ++y)
+            for (int x = 0; x < image_.width(); ++x)
+                if (left <= ownerX_[x] && ownerX_[x] < right && top <= ownerY_[y]
+                    && ownerY_[y] < bottom)
+                    image_.setPixel(x, y, brush_);
+    }
+    void setPenColor(plot::Rgb color) override { pen_ = plot::RasterCanvas::pixelOf(color); }
+    void setPenWidth(int32_t width) override { width_ = width; }
+    void moveTo(int32_t x, int32_t y) override { at_ = { x, y }; }
+    void lineTo(int32_t x, int32_t y) override
+    {
+        if (x == at_.x || y == at_.y) {
+            linerule::paintLine(at_.x, at_.y, x, y, width_, logicalWidth_, logicalHeight_,
+                [&](int64_t lx, int64_t ly) { paintBlock(lx, ly); });
+        } else {
+            const int64_t logicalPen = std::max(width_, 1);
+            // nearest to num * w / den, half-way up
+            const int64_t pen = std::max<int64_t>(
+                linerule::floorDiv(2 * ratio_.num * logicalPen + ratio_.den, 2 * ratio_.den), 1);
+            linerule::paintLine(middle(at_.x), middle(at_.y), middle(x), middle(y), pen,
+                image_.width(), image_.height(), [&](int64_t dx, int64_t dy) {
+                    image_.setPixel(static_cast<int>(dx), static_cast<int>(dy), pen_);
+                });
+        }
+        at_ = { x, y };
+    }
+
+private:
+    // The logical coordinate owning each device coordinate 0 .. size - 1: the largest x with
+    // floor(num x / den) <= d, that is num x < den (d + 1).
+    std::vector<int64_t> owners(int size) const
+    {
+        std::vector<int64_t> owner(static_cast<std::size_t>(size));
+        for (int d = 0; d < size; ++d)
+            owner[static_cast<std::size_t>(d)]
+                = static_cast<int64_t>(linerule::floorDiv(ratio_.den * (d + 1) - 1, ratio_.num));
+        return owner;
+    }
+    int64_t start(int64_t x) const
+    {
+        return static_cast<int64_t>(
+            linerule::floorDiv(linerule::Wide { ratio_.num } * x, ratio_.den));
+    }
+    int64_t middle(int64_t x) const { return start(x) + (start(x + 1) - start(x)) / 2; }
+    void paintBlock(int64_t lx, int64_t ly)
+    {
+        for (int y = 0; y < image_.height(); ++y)
+            if (ownerY_[y] == ly)
+                for (int x = 0; x < image_.width(); ++x)
+                    if (ownerX_[x] == lx)
+                        image_.setPixel(x, y, pen_);
+    }
+
+    Image& image_;
+    Ratio ratio_;
+    std::vector<int64_t> ownerX_;
+    std::vector<int64_t> ownerY_;
+    int64_t logicalWidth_;
+    int64_t logicalHeight_;
+    Pixel brush_ = 0xff000000;
+    Pixel pen_ = 0xff000000;
+    int32_t width_ = 1;
+    Point at_ { 0, 0 };
+};
+
+Image drawnAt(plot::PixelRatio ratio, int deviceWidth, int deviceHeight,
+    const std::vector<plot::Operation>& operations)
+{
+    Image image = blankImage(deviceWidth, deviceHeight);
+    plot::RasterCanvas canvas(image.buffer(), ratio);
+    plot::replay(operations, canvas);
+    return image;
+}
+
+// ---- the rule worked out by hand ----
+
+struct DeviceCase {
+    const char* name;
+    Ratio ratio;
+    std::vector<plot::Operation> operations; // after pen colour lime, brush colour red
+    std::vector<Point> expected; // on a 12 x 10 device image, in lime or red as drawn
+    bool filled; // whether the expected pixels are the brush's (red) rather than the pen's
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DeviceRule : public ::testing::TestWithParam<DeviceCase> { };
+
+TEST_P(DeviceRule, paintsTheWorkedOutPixels)
+{
+    const DeviceCase& c = GetParam();
+    std::vector<plot::Operation> operations { plot::op::PenColor { plot::clLime },
+        plot::op::BrushColor { plot::clRed } };
+    operations.insert(operations.end(), c.operations.begin(), c.operations.end());
+    const Image drawn = drawnAt(plot::PixelRatio(c.ratio.value()), 12, 10, operations);
+    EXPECT_TRUE(sameImage(drawn,
+        imageWith(
+            12, 10, c.expected, c.filled ? plot::RasterCanvas::pixelOf(plot::clRed) : penPixel)));
+}
+
+TEST_P(DeviceRule, matchesTheReference)
+{
+    const DeviceCase& c = GetParam();
+    std::vector<plot::Operation> operations { plot::op::PenColor { plot::clLime },
+        plot::op::BrushColor { plot::clRed } };
+    operations.insert(operations.end(), c.operations.begin(), c.operations.end());
+    Image expected = blankImage(12, 10);
+    DeviceReference reference(expected, c.ratio);
+    plot::replay(operations, reference);
+    EXPECT_TRUE(
+        sameImage(drawnAt(plot::PixelRatio(c.ratio.value()), 12, 10, operations), expected));
+}
+
+using plot::op::FillRect;
+using plot::op::LineTo;
+using plot::op::MoveTo;
+namespace op = plot::op;
+
+// Blocks at 2: x -> [2x, 2x + 2). At 1.5: 0 -> [0, 1), 1 -> [1, 3), 2 -> [3, 4), 3 -> [4, 6),
+// 4 -> [6, 7). At 3: x -> [3x, 3x + 3).
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceRule,
+    ::testing::Values(
+        DeviceCase { "fillAt2", { 2, 1 }, { FillRect { 1, 1, 3, 2 } }, block(2, 2, 6, 4), true },
+        DeviceCase { "fillAt1_5", { 3, 2 }, { FillRect { 1, 1, 3, 2 } }, block(1, 1, 4, 3), true },
+        DeviceCase { "fillOverTheEdgeAt1_5", { 3, 2 }, { FillRect { -4, 5, 20, 7 } },
+            block(0, 7, 12, 10), true },
+        DeviceCase { "emptyFillAt3", { 3, 1 }, { FillRect { 2, 1, 2, 3 } }, {}, true },
+        // columns 1 .. 3 of row 2
+        DeviceCase { "horizontalAt1_5", { 3, 2 }, { MoveTo { 1, 2 }, LineTo { 4, 2 } },
+            block(1, 3, 6, 4), false },
+        // columns 2 and 3 of row 1, the start kept and the destination left out
+        DeviceCase { "horizontalBackwardAt2", { 2, 1 }, { MoveTo { 3, 1 }, LineTo { 1, 1 } },
+            block(4, 2, 8, 4), false },
+        // width 2 at y = 3 covers rows 2 and 3
+        DeviceCase { "axisWidth2At2", { 2, 1 },
+            { op::PenWidth { 2 }, MoveTo { 1, 3 }, LineTo { 3, 3 } }, block(2, 4, 6, 8), false },
+        // rows 3 .. 1 of column 1, width 2 adding column 0
+        DeviceCase { "verticalUpwardWidth2At1_5", { 3, 2 },
+            { op::PenWidth { 2 }, MoveTo { 1, 4 }, LineTo { 1, 0 } }, block(0, 1, 3, 7), false },
+        // device (3, 3) -> (7, 5) with a pen of 2: minor 3 3 4 4 and the row above each
+        DeviceCase { "slantedAt2", { 2, 1 }, { MoveTo { 1, 1 }, LineTo { 3, 2 } },
+            { { 3, 2 }, { 3, 3 }, { 4, 2 }, { 4, 3 }, { 5, 3 }, { 5, 4 }, { 6, 3 }, { 6, 4 } },
+            false },
+        // device (0, 0) -> (3, 2), pen round(1.5) = 2: minor 0 1 1 and the row above each
+        DeviceCase { "slantedAt1_5", { 3, 2 }, { MoveTo { 0, 0 }, LineTo { 2, 1 } },
+            { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 2, 0 }, { 2, 1 } }, false },
+        // device (1, 7) -> (4, 4), pen 3: the exact diagonal 1..3, each with one pixel either side
+        DeviceCase { "diagonalAt3", { 3, 1 }, { MoveTo { 0, 2 }, LineTo { 1, 1 } },
+            { { 1, 6 }, { 1, 7 }, { 1, 8 }, { 2, 5 }, { 2, 6 }, { 2, 7 }, { 3, 4 }, { 3, 5 },
+                { 3, 6 } },
+            false },
+        // blocks 0 -> [0, 1), 1 -> [1, 2), 3 -> [3, 5); pen round(1.25) = 1:
+        // device (0, 0) -> (4, 1), minor 0 0 0 1 (the half-way one going to 0)
+        DeviceCase { "slantedAt1_25", { 5, 4 }, { MoveTo { 0, 0 }, LineTo { 3, 1 } },
+            { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 1 } }, false },
+        DeviceCase {
+            "pointToItselfAt2", { 2, 1 }, { MoveTo { 2, 2 }, LineTo { 2, 2 } }, {}, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the ratio itself ----
+
+struct BlockCase {
+    const char* name;
+    double ratio;
+    int64_t x;
+    int64_t start;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BlockStart : public ::testing::TestWithParam<BlockCase> { };
+
+TEST_P(BlockStart, isTheExactFloor)
+{
+    const BlockCase& c = GetParam();
+    EXPECT_EQ(plot::PixelRatio(c.ratio).blockStart(c.x), c.start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BlockStart,
+    ::testing::Values(BlockCase { "oneIsTheIdentity", 1.0, -7, -7 },
+        BlockCase { "quarter", 1.25, 3, 3 }, BlockCase { "quarterWhole", 1.25, 4, 5 },
+        BlockCase { "halfBelowZero", 1.5, -1, -2 }, BlockCase { "halfOfMinusTwo", 1.5, -2, -3 },
+        // 2147483647 * 5 / 4 = 2684354558.75
+        BlockCase { "quarterOfTheLargest", 1.25, int32Max, 2684354558 },
+        BlockCase { "quarterOfTheSmallest", 1.25, int32Min, -2684354560 },
+        BlockCase { "fourOfTheSmallestLess1", 4.0, int64_t { int32Min } - 1, -8589934596 },
+        // the double nearest 1.1 lies above it by 2^-52 * 0.4: floor(1.1 * 10^9) is 10^9 + 10^8
+        BlockCase { "nearestDoubleOfADecimal", 1.1, 1000000000, 1100000000 },
+        BlockCase { "belowTheLowestIsOne", 0.5, 9, 9 },
+        BlockCase { "aboveTheHighestIsFour", 7.0, 9, 36 },
+        BlockCase { "notANumberIsOne", std::numeric_limits<double>::quiet_NaN(), 9, 9 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PenCase {
+    const char* name;
+    double ratio;
+    int32_t width;
+    int64_t device;
+};
+
+void PrintTo(const PenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DevicePen : public ::testing::TestWithParam<PenCase> { };
+
+TEST_P(DevicePen, isTheRoundedProduct)
+{
+    const PenCase& c = GetParam();
+    EXPECT_EQ(plot::PixelRatio(c.ratio).penWidth(c.width), c.device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DevicePen,
+    ::testing::Values(PenCase { "oneAtOne", 1.0, 1, 1 },
+        PenCase { "oneAtAQuarterMore", 1.25, 1, 1 }, PenCase { "oneAtHalfMoreRoundsUp", 1.5, 1, 2 },
+        PenCase { "twoAtAQuarterMore", 1.25, 2, 3 }, PenCase { "oneAtThree", 3.0, 1, 3 },
+        PenCase { "zeroIsOne", 1.5, 0, 2 }, PenCase { "negativeIsOne", 2.0, -5, 2 },
+        PenCase { "largestAtFour", 4.0, int32Max, 4 * int64_t { int32Max } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- whole pictures at every ratio ----
+
+struct PictureSet {
+    const char* name;
+    plot::PlotParams params;
+    int32_t width;
+    int32_t height;
+};
+
+plot::PlotParams withChanges(void (*change)(plot::PlotParams&))
+{
+    plot::PlotParams params;
+    change(params);
+    return params;
+}
+
+const PictureSet pictureSets[] = {
+    { "startUp", {}, 361, 361 },
+    { "bothAmplitudes30Phase0", withChanges([](plot::PlotParams& p) {
+         p.Amplitud1 = p.Amplitud2 = 30;
+         p.Phase1 = 0;
+     }),
+        361, 361 },
+    // 12,567 samples, most of them one above the other: vertical segments
+    { "mostSamples", withChanges([](plot::PlotParams& p) {
+         p.NumP1 = 20;
+         p.Detail1 = 100;
+         p.period1 = 2;
+     }),
+        361, 361 },
+    { "flatMiddleWide", withChanges([](plot::PlotParams& p) { p.NumP2 = 0; }), 600, 361 },
+    { "oneMarkerNoCurve", withChanges([](plot::PlotParams& p) { p.NumP1 = 0; }), 361, 361 },
+    // coordinates near the ends of the 32-bit range: far-away ends of every kind
+    { "farBeyondTheRanges", withChanges([](plot::PlotParams& p) {
+         p.NumP1 = 3;
+         p.period1 = 400000000;
+         p.Amplitud1 = 2000000000;
+         p.Amplitud2 = -2000000000;
+         p.Detail1 = 2;
+     }),
+        361, 361 },
+    { "tinyArea", {}, 3, 2 },
+};
+
+void PrintTo(const Ratio& r, std::ostream* out)
+{
+    *out << r.num << "/" << r.den;
+}
+
+void PrintTo(const PictureSet& set, std::ostream* out)
+{
+    *out << set.name << " on " << set.width << " x " << set.height;
+}
+
+using PictureCase = std::tuple<Ratio, PictureSet>;
+
+class PictureAtRatio : public ::testing::TestWithParam<PictureCase> { };
+
+TEST_P(PictureAtRatio, matchesTheDeviceRule)
+{
+    const auto& [ratio, set] = GetParam();
+    plot::RecordingCanvas recording;
+    plot::render(set.params, set.width, set.height, recording);
+    const plot::PixelRatio pixelRatio(ratio.value());
+    const int width = pixelRatio.deviceSize(set.width);
+    const int height = pixelRatio.deviceSize(set.height);
+    ASSERT_EQ(width, ratio.num * set.width / ratio.den);
+    ASSERT_EQ(height, ratio.num * set.height / ratio.den);
+
+    Image expected = blankImage(width, height);
+    DeviceReference reference(expected, ratio);
+    plot::replay(recording.operations(), reference);
+    EXPECT_TRUE(sameImage(drawnAt(pixelRatio, width, height, recording.operations()), expected));
+}
+
+TEST(PictureAtRatio, atOneIsThePictureOfTheCanvasWithoutARatio)
+{
+    for (const PictureSet& set : pictureSets) {
+        Image plain = blankImage(set.width, set.height);
+        plot::RasterCanvas plainCanvas(plain.buffer());
+        plot::render(set.params, set.width, set.height, plainCanvas);
+        Image atOne = blankImage(set.width, set.height);
+        plot::RasterCanvas atOneCanvas(atOne.buffer(), plot::PixelRatio(1.0));
+        plot::render(set.params, set.width, set.height, atOneCanvas);
+        EXPECT_TRUE(sameImage(atOne, plain)) << set.name;
+        Image replayed = blankImage(set.width, set.height);
+        ReferenceCanvas reference(replayed);
+        plot::RecordingCanvas recording;
+        plot::render(set.params, set.width, set.height, recording);
+        plot::replay(recording.operations(), reference);
+        EXPECT_TRUE(sameImage(atOne, replayed)) << set.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RatiosAndSets, PictureAtRatio,
+    ::testing::Combine(::testing::ValuesIn(deviceRatios), ::testing::ValuesIn(pictureSets)),
+    [](const auto& info) {
+        return std::string(std::get<1>(info.param).name) + "At"
+            + ratioName(std::get<0>(info.param));
+    });
 
 } // namespace
