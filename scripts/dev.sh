@@ -19,7 +19,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
     xvfb xauth x11-utils xdotool imagemagick
-    dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian
+    dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian locales debootstrap
     libpng-dev zlib1g-dev libx11-dev
     hyperfine gnuplot-nox time python3
 )

@@ -4,9 +4,13 @@
 #   check.sh build    BUILD_DIR DEB_DIR       make the package with cpack
 #   check.sh contents DEB_DIR VERSION METAINFO_NAME   unpack it, look at its files and fields,
 #                                             run its zelks-render and zelks from there
-#   check.sh lintian  DEB_DIR                 lintian, failing on errors
+#   check.sh lintian  DEB_DIR                 lintian, failing on errors and hardening tags
 #   check.sh manpages RENDER MAN_DIR          the pages format without warnings, name
 #                                             themselves, and list every option of the help
+#   check.sh releases CMAKE MODULE CHANGELOG COMPARE   the AppStream releases MODULE makes of
+#                                             CHANGELOG agree with it (COMPARE: releases.py); a
+#                                             changelog named refused-* must be refused instead,
+#                                             with a line naming where
 set -euo pipefail
 
 fail() {
@@ -41,6 +45,10 @@ contents)
     depends=$(field Depends)
     for needed in libc6 libqt6widgets6 qt6-qpa-plugins fonts-liberation2; do
         [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+    done
+    recommends=$(field Recommends)
+    for wanted in qt6-translations-l10n qt6-wayland xdg-utils; do
+        [[ ", $recommends," == *", $wanted"[\ ,]* ]] || fail "Recommends lacks $wanted: $recommends"
     done
 
     expected=(
@@ -81,11 +89,15 @@ contents)
     ;;
 lintian)
     deb=$(the_package "$2")
-    # Errors fail the test; warnings and notes are shown.
+    # Errors fail the test, and so does any hardening tag at any level (the programs are built
+    # with Debian's hardening flags); other warnings and notes are shown.
     status=0
-    output=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || status=$?
+    output=$(lintian --fail-on error --display-info --pedantic --tag-display-limit 0 "$deb" 2>&1) ||
+        status=$?
     grep -v 'root privileges' <<<"$output" || true
     [ $status -eq 0 ] || fail "lintian reports errors"
+    hardening=$(grep -E '^[EWIPX]: [^ ]+: hardening-' <<<"$output" || true)
+    [ -z "$hardening" ] || fail "binaries without hardening: $hardening"
     ;;
 manpages)
     render=$2 man_dir=$3
@@ -101,6 +113,20 @@ manpages)
     for option in $options; do
         grep -qE -- "(^|[ ,])$option( |,|$)" <<<"$text" || fail "zelks-render.1 lacks $option"
     done
+    ;;
+releases)
+    cmake=$2 module=$3 changelog=$4 compare=$5
+    out=$(mktemp -d)
+    trap 'rm -rf "$out"' EXIT
+    status=0
+    "$cmake" -DCHANGELOG="$changelog" -DOUTPUT="$out/releases.xml" -P "$module" 2>"$out/errors" || status=$?
+    if [[ "$(basename "$changelog")" == refused-* ]]; then
+        [ $status -ne 0 ] || fail "$changelog was taken: $(cat "$out/releases.xml")"
+        grep -q "$changelog:[0-9]" "$out/errors" || fail "the refusal names no line: $(cat "$out/errors")"
+    else
+        [ $status -eq 0 ] || fail "$changelog was refused: $(cat "$out/errors")"
+        python3 "$compare" "$changelog" "$out/releases.xml"
+    fi
     ;;
 *)
     fail "unknown check $1"
