@@ -1,8 +1,9 @@
 // zelks-render: draws the plot picture of one parameter set without a window, as a PNG image, an
 // SVG drawing or a listing of the drawing operations. See usageText() for the command line.
 //
-// Every failure, a lack of memory included, ends with exit code 2 and one line on stderr; the
-// picture file is then neither written nor touched.
+// Every failure, a lack of memory, SIGTERM, SIGINT, SIGHUP and the file-size limit included, ends
+// with exit code 2 and one line on stderr; a new or replaced picture file is then neither written
+// nor touched. A broken pipe ends the program quietly, by SIGPIPE, as it ends other Unix tools.
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
@@ -120,9 +121,10 @@ int writePicture(const render::RenderJob& job)
         bytes = svgBytes(job);
     if (!bytes)
         return fail(error);
-    if (std::optional<std::string> writeError = render::writeWholeFile(job.path, *bytes))
+    if (std::optional<render::Failure> writeError
+        = render::writeWholeFile(job.path, *bytes, render::shownArgument))
         return fail(job.pathOption + ": не удаётся записать '" + render::shownArgument(job.path)
-            + "': " + *writeError);
+            + "': " + writeError->message);
     return 0;
 }
 
@@ -152,6 +154,7 @@ int main(int argc, char** argv)
         // Unsynchronised streams get buffers of their own, which may already be more memory than
         // there is.
         std::ios::sync_with_stdio(false);
+        render::endOnSignals("zelks-render: ", failure);
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         return failForLackOfMemory();

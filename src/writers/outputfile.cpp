@@ -1,131 +1,544 @@
 #include "writers/outputfile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace render {
 
 namespace {
 
-// Closes the temporary and removes it unless it has been renamed to the target.
+// What the signal handler needs, set before the handler can look at it: the temporary's folder
+// and name while it exists.
+volatile std::sig_atomic_t temporaryLive = 0;
+int temporaryFolder = -1;
+char temporaryName[32];
+const char* signalLinePrefix = "";
+int signalExitCode = 1;
+
+constexpr int endingSignals[] = { SIGTERM, SIGINT, SIGHUP };
+
+void writeToStderr(const char* text)
+{
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, text, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        text += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+void endBySignal(int signal)
+{
+    if (temporaryLive != 0)
+        ::unlinkat(temporaryFolder, temporaryName, 0);
+    writeToStderr(signalLinePrefix);
+    writeToStderr("прервано сигналом ");
+    writeToStderr(signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP");
+    writeToStderr("\n");
+    ::_exit(signalExitCode);
+}
+
+// Keeps the ending signals waiting while it lives, so that the temporary's creation, rename and
+// removal and a write in place are never cut in half.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : endingSignals)
+            sigaddset(&held, signal);
+        sigprocmask(SIG_BLOCK, &held, &m_previous);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &m_previous, nullptr); }
+
+private:
+    sigset_t m_previous;
+};
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    // Closes the file and tells why that failed, or 0.
+    int close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+// Writes all of bytes at the file's position; returns 0 or why it failed.
+int writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Some file systems report a lack of space only when the data reach the disk; devices and
+// pseudo-files that cannot be synchronised say so with EINVAL or EROFS.
+int synchronise(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+}
+
+// The temporary beside the target: a name of fixed length, so that any name the folder takes
+// works, hidden, and removed unless it took the target's name.
 class Temporary {
 public:
-    explicit Temporary(std::string name)
-        : name_(std::move(name))
+    explicit Temporary(int folder)
+        : m_folder(folder)
     {
     }
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
     ~Temporary()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!kept_)
-            ::unlink(name_.c_str());
+        m_file.reset();
+        if (temporaryLive != 0) {
+            const SignalsHeld held;
+            ::unlinkat(m_folder, temporaryName, 0);
+            temporaryLive = 0;
+        }
     }
 
-    // mkstemp's template: the name followed by six X.
-    bool open()
+    // False, with errno set, when no temporary can be made in the folder.
+    bool create(mode_t mode)
     {
-        fd_ = ::mkstemp(name_.data());
-        return fd_ >= 0;
+        static constexpr char letters[]
+            = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            unsigned char random[6] = {};
+            if (::getrandom(random, sizeof random, 0) < 0)
+                for (std::size_t i = 0; i < sizeof random; ++i)
+                    random[i] = static_cast<unsigned char>(::getpid() + attempt * 7 + i * 13);
+            const SignalsHeld held;
+            std::string name = ".zelks-render-";
+            for (unsigned char byte : random)
+                name += letters[byte % (sizeof letters - 1)];
+            std::memcpy(temporaryName, name.c_str(), name.size() + 1);
+            const int fd = ::openat(m_folder, temporaryName,
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                m_file.reset(fd);
+                temporaryFolder = m_folder;
+                temporaryLive = 1;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
     }
-    int fd() const { return fd_; }
-    const std::string& name() const { return name_; }
-    bool close()
+    int fd() const { return m_file.get(); }
+    int close() { return m_file.close(); }
+    // Gives the temporary the target's name; false, with errno set, when that fails.
+    bool renameTo(const std::string& name)
     {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
+        const SignalsHeld held;
+        if (::renameat(m_folder, temporaryName, m_folder, name.c_str()) != 0)
+            return false;
+        temporaryLive = 0;
+        return true;
     }
-    void keep() { kept_ = true; }
 
 private:
-    std::string name_;
-    int fd_ = -1;
-    bool kept_ = false;
+    int m_folder;
+    Descriptor m_file;
 };
 
-// The file a path names once its symbolic links are followed, dangling ones included: a picture
-// written "to a link" goes where the link leads, and the link stays.
-std::string linkTarget(std::string path)
+struct Place {
+    std::string folder;
+    std::string name;
+};
+
+Place placeOf(const std::string& path)
 {
-    // As many links as the system itself follows before it gives up with ELOOP.
-    for (int followed = 0; followed < 40; ++followed) {
-        struct stat link { };
-        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-            return path;
-        std::string next(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 4096), '\0');
-        const ssize_t length = ::readlink(path.c_str(), next.data(), next.size());
-        if (length <= 0)
-            return path;
-        next.resize(static_cast<std::size_t>(length));
-        const std::size_t slash = path.rfind('/');
-        if (next.front() != '/' && slash != std::string::npos)
-            next = path.substr(0, slash + 1) + next;
-        path = std::move(next);
-    }
-    return path;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return { ".", path };
+    return { slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1) };
 }
 
-mode_t newFileMode()
+std::string folderNamed(const std::string& folder, ShowName show)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return folder == "." ? "текущая папка" : "папка '" + show(folder) + "'";
+}
+
+Failure folderFailure(int error, const std::string& folder, ShowName show)
+{
+    const std::string shown = "'" + show(folder) + "'";
+    switch (error) {
+    case ENOENT:
+        return { "нет папки " + shown };
+    case ENOTDIR:
+        return { "часть пути к папке " + shown + " — не папка" };
+    case EACCES:
+        return { "нет доступа к папке " + shown };
+    default:
+        return { folderNamed(folder, show) + ": " + systemReason(error) };
+    }
+}
+
+Failure newFileFailure(int error, const std::string& folder, ShowName show)
+{
+    if (error == EACCES || error == EPERM)
+        return { folder == "." ? std::string("нет прав на запись в текущую папку")
+                               : "нет прав на запись в папку '" + show(folder) + "'" };
+    return { folderNamed(folder, show) + ": " + systemReason(error) };
+}
+
+Failure openFailure(int error, bool throughLink)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return { throughLink ? "нет прав на запись по этой символической ссылке"
+                             : "нет прав на запись в этот файл" };
+    case ETXTBSY:
+        return { "это программа, которая сейчас выполняется" };
+    default:
+        return { systemReason(error) };
+    }
+}
+
+// What a file that is not a regular one is called in a message.
+std::string kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "канал";
+    if (S_ISSOCK(mode))
+        return "сокет";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "устройство";
+    return "файл";
+}
+
+Failure writeFailure(int error, mode_t mode)
+{
+    if (S_ISREG(mode))
+        return { systemReason(error) };
+    return { kindOf(mode) + ": " + systemReason(error) };
+}
+
+// The standard stream (stdout or stderr) that is the file st describes, or -1. A picture sent to
+// /dev/stdout then goes where the program's output goes, at its position, appending if it
+// appends, even where the file cannot be opened again (a socket).
+int standardStreamOf(const struct stat& st)
+{
+    for (int fd : { STDOUT_FILENO, STDERR_FILENO }) {
+        struct stat stream { };
+        if (::fstat(fd, &stream) == 0 && stream.st_dev == st.st_dev && stream.st_ino == st.st_ino)
+            return fd;
+    }
+    return -1;
+}
+
+std::optional<Failure> writeInto(int fd, mode_t mode, std::string_view bytes)
+{
+    if (const int error = writeAll(fd, bytes))
+        return writeFailure(error, mode);
+    return std::nullopt;
+}
+
+// A socket cannot be opened; a stream socket is connected to and written into.
+std::optional<Failure> writeToSocket(const std::string& path, std::string_view bytes)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return Failure { "сокет: " + systemReason(ENAMETOOLONG) };
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket)
+        return Failure { "сокет: " + systemReason(errno) };
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return Failure { "сокет: " + systemReason(errno) };
+    return writeInto(socket.get(), S_IFSOCK, bytes);
+}
+
+// The names of a file's extended attributes (ACLs among them); false when they cannot be listed.
+bool attributeNames(int fd, std::vector<std::string>& names)
+{
+    names.clear();
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        if (size == 0)
+            return true;
+        std::string list(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+        if (got < 0 && errno == ERANGE)
+            continue;
+        if (got < 0)
+            return false;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+            const std::size_t end = list.find('\0', at);
+            names.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+        return true;
+    }
+}
+
+// File capabilities are privileges, like the setuid bit, and are not handed on to a picture.
+bool isPrivilege(const std::string& name)
+{
+    return name == "security.capability";
+}
+
+// Gives to the extended attributes from has and takes away those it does not have (a default ACL
+// of the folder, say); false when any of that fails.
+bool copyAttributes(int from, int to)
+{
+    std::vector<std::string> names;
+    std::vector<std::string> present;
+    if (!attributeNames(from, names) || !attributeNames(to, present))
+        return false;
+    std::erase_if(names, isPrivilege);
+    for (const std::string& name : present)
+        if (std::find(names.begin(), names.end(), name) == names.end()
+            && ::fremovexattr(to, name.c_str()) != 0)
+            return false;
+    for (const std::string& name : names) {
+        for (;;) {
+            const ssize_t size = ::fgetxattr(from, name.c_str(), nullptr, 0);
+            if (size < 0)
+                return false;
+            std::string value(static_cast<std::size_t>(size), '\0');
+            const ssize_t got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
+            if (got < 0 && errno == ERANGE)
+                continue;
+            if (got < 0
+                || ::fsetxattr(to, name.c_str(), value.data(), static_cast<std::size_t>(got), 0)
+                    != 0)
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+constexpr mode_t permissionBits = 01777; // the mode less setuid and setgid
+
+// Gives the temporary the owner, group, extended attributes and mode of the file it replaces;
+// false when one of them cannot be given.
+bool copyMetadata(int from, const struct stat& original, int to)
+{
+    struct stat made { };
+    if (::fstat(to, &made) != 0)
+        return false;
+    if ((made.st_uid != original.st_uid || made.st_gid != original.st_gid)
+        && ::fchown(to, original.st_uid, original.st_gid) != 0)
+        return false;
+    if (!copyAttributes(from, to))
+        return false;
+    // Last, since it sets the ACL's mask from the group bits, which show the original's mask.
+    return ::fchmod(to, original.st_mode & permissionBits) == 0;
+}
+
+std::optional<Failure> writeNewFile(
+    int folder, const Place& place, std::string_view bytes, ShowName show)
+{
+    Temporary temporary(folder);
+    // The mode a plain creation gives: 0666 less the umask, or what the folder's default ACL says.
+    if (!temporary.create(0666))
+        return newFileFailure(errno, place.folder, show);
+    if (const int error = writeAll(temporary.fd(), bytes))
+        return writeFailure(error, S_IFREG);
+    if (const int error = synchronise(temporary.fd()))
+        return writeFailure(error, S_IFREG);
+    if (const int error = temporary.close())
+        return writeFailure(error, S_IFREG);
+    if (!temporary.renameTo(place.name))
+        return newFileFailure(errno, place.folder, show);
+    return std::nullopt;
+}
+
+enum class Replaced { Done, NotPossible };
+
+Result<Replaced> replaceFile(
+    int folder, const Place& place, int file, const struct stat& original, std::string_view bytes)
+{
+    Temporary temporary(folder);
+    if (!temporary.create(0600) || !copyMetadata(file, original, temporary.fd()))
+        return Replaced::NotPossible;
+    if (const int error = writeAll(temporary.fd(), bytes))
+        return writeFailure(error, S_IFREG);
+    if (const int error = synchronise(temporary.fd()))
+        return writeFailure(error, S_IFREG);
+    if (const int error = temporary.close())
+        return writeFailure(error, S_IFREG);
+    if (!temporary.renameTo(place.name)) {
+        // A bind mount on the name, or a shared folder where only the owner may rename.
+        if (errno == EBUSY || errno == EPERM || errno == EACCES)
+            return Replaced::NotPossible;
+        return Failure { "не удаётся заменить файл: " + systemReason(errno) };
+    }
+    return Replaced::Done;
+}
+
+// Overwrites a regular file from its start and cuts it to the new length. made: the file was
+// created just now (through a link), so a failure leaves it empty.
+std::optional<Failure> writeInPlace(
+    int fd, const struct stat& original, std::string_view bytes, bool made)
+{
+    // The size limit and the lack of space are found before the old content is touched.
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && bytes.size() > limit.rlim_cur)
+        return writeFailure(EFBIG, S_IFREG);
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0
+        && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        return writeFailure(errno, S_IFREG);
+    if ((original.st_mode & (S_ISUID | S_ISGID)) != 0)
+        ::fchmod(fd, original.st_mode & permissionBits); // a writer not the owner loses them anyway
+
+    int error = 0;
+    {
+        const SignalsHeld held;
+        off_t at = 0;
+        std::string_view rest = bytes;
+        while (error == 0 && !rest.empty()) {
+            const ssize_t written = ::pwrite(fd, rest.data(), rest.size(), at);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                error = written < 0 ? errno : EIO;
+            else {
+                rest.remove_prefix(static_cast<std::size_t>(written));
+                at += written;
+            }
+        }
+        if (error == 0 && ::ftruncate(fd, size) != 0)
+            error = errno;
+        if (error == 0)
+            error = synchronise(fd);
+        if (error != 0 && made)
+            (void)::ftruncate(fd, 0);
+    }
+    if (error != 0)
+        return writeFailure(error, S_IFREG);
+    return std::nullopt;
 }
 
 } // namespace
 
-std::optional<std::string> writeWholeFile(const std::string& named, std::string_view bytes)
+std::optional<Failure> writeWholeFile(
+    const std::string& path, std::string_view bytes, ShowName show)
 {
-    const std::string path = linkTarget(named);
-    // The temporary lies in the target's folder, so that the rename stays on one file system.
-    Temporary temporary(path + ".XXXXXX");
-    if (!temporary.open())
-        return systemReason(errno);
-    struct stat existing { };
-    const mode_t mode
-        = ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
-    if (::fchmod(temporary.fd(), mode) != 0)
-        return systemReason(errno);
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(temporary.fd(), bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return systemReason(errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    const Place place = placeOf(path);
+    if (place.name.empty())
+        return Failure { "имя файла не указано: путь кончается на '/'" };
+    const Descriptor folder(::open(place.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return folderFailure(errno, place.folder, show);
+
+    struct stat named { };
+    if (::fstatat(folder.get(), place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return folderFailure(errno, place.folder, show);
+        return writeNewFile(folder.get(), place, bytes, show);
     }
-    // Some file systems report a lack of space only when the data reach the disk.
-    if (::fsync(temporary.fd()) != 0 && errno != EINVAL && errno != EROFS)
-        return systemReason(errno);
-    if (!temporary.close())
-        return systemReason(errno);
-    if (::rename(temporary.name().c_str(), path.c_str()) != 0)
-        return systemReason(errno);
-    temporary.keep();
-    return std::nullopt;
+    const bool throughLink = S_ISLNK(named.st_mode);
+    Descriptor file(::openat(folder.get(), place.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    bool made = false;
+    if (!file) {
+        const int error = errno;
+        struct stat target { };
+        if (error == ENXIO && ::fstatat(folder.get(), place.name.c_str(), &target, 0) == 0
+            && S_ISSOCK(target.st_mode)) {
+            if (const int stream = standardStreamOf(target); stream >= 0)
+                return writeInto(stream, target.st_mode, bytes);
+            return writeToSocket(path, bytes);
+        }
+        if (error != ENOENT || !throughLink)
+            return openFailure(error, throughLink);
+        // A link to a file not yet made: the kernel makes it where the link leads, if it allows.
+        file.reset(::openat(
+            folder.get(), place.name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+        if (!file)
+            return openFailure(errno, true);
+        made = true;
+    }
+    struct stat opened { };
+    if (::fstat(file.get(), &opened) != 0)
+        return Failure { systemReason(errno) };
+    if (const int stream = throughLink ? standardStreamOf(opened) : -1; stream >= 0)
+        return writeInto(stream, opened.st_mode, bytes);
+    if (!S_ISREG(opened.st_mode))
+        return writeInto(file.get(), opened.st_mode, bytes);
+    if (!made && !throughLink && opened.st_nlink == 1) {
+        Result<Replaced> replaced = replaceFile(folder.get(), place, file.get(), opened, bytes);
+        if (const Failure* failure = std::get_if<Failure>(&replaced))
+            return *failure;
+        if (std::get<Replaced>(replaced) == Replaced::Done)
+            return std::nullopt;
+    }
+    return writeInPlace(file.get(), opened, bytes, made);
 }
 
 std::string systemReason(int error)
 {
     switch (error) {
     case ENOENT:
-        return "нет такой папки";
+        return "нет такого файла или папки";
     case ENOTDIR:
         return "часть пути — не папка";
     case EACCES:
     case EPERM:
         return "нет прав на запись";
     case ENOSPC:
-    case EDQUOT:
         return "нет места на диске";
+    case EDQUOT:
+        return "нет места на диске: исчерпана квота";
     case EROFS:
         return "файловая система только для чтения";
     case EISDIR:
@@ -137,12 +550,86 @@ std::string systemReason(int error)
     case EIO:
         return "ошибка ввода-вывода";
     case ENOMEM:
+    case ENOBUFS:
         return "не хватает памяти";
     case EBADF:
         return "поток закрыт";
+    case ELOOP:
+        return "символические ссылки замкнуты в петлю или их слишком много подряд";
+    case EBUSY:
+        return "файл или устройство занято";
+    case EPIPE:
+        return "читающая сторона закрыла канал";
+    case ENXIO:
+    case ENODEV:
+        return "нет такого устройства";
+    case ETXTBSY:
+        return "файл занят выполняемой программой";
+    case EEXIST:
+        return "файл уже существует";
+    case EXDEV:
+        return "файлы на разных файловых системах";
+    case EMLINK:
+        return "слишком много ссылок";
+    case EMFILE:
+        return "программа открыла слишком много файлов";
+    case ENFILE:
+        return "в системе открыто слишком много файлов";
+    case EINVAL:
+        return "запись такого рода здесь невозможна";
+    case EAGAIN:
+        return "вывод сейчас не принимает данных";
+    case EINTR:
+        return "прервано сигналом";
+    case EFAULT:
+        return "неверный адрес в памяти";
+    case EOPNOTSUPP:
+        return "операция не поддерживается";
+    case ESTALE:
+        return "файл на сетевом диске больше не существует";
+    case ENOLCK:
+        return "нет свободных блокировок";
+    case ECONNREFUSED:
+        return "никто не принимает соединений";
+    case ECONNRESET:
+        return "соединение разорвано";
+    case ENOTCONN:
+        return "нет соединения";
+    case EPROTOTYPE:
+        return "сокет другого типа";
+    case ETIMEDOUT:
+        return "время ожидания истекло";
+    case EOVERFLOW:
+        return "значение слишком велико";
+    case ESPIPE:
+        return "позиция в канале не меняется";
+    case ENOTTY:
+        return "устройство не поддерживает эту операцию";
+    case EUCLEAN:
+        return "файловая система повреждена";
+    case ENOMEDIUM:
+        return "в устройстве нет носителя";
+    case EDEADLK:
+        return "взаимная блокировка";
+    case ENOSYS:
+        return "система не поддерживает эту операцию";
     default:
-        return "системная ошибка " + std::to_string(error) + " (" + std::strerror(error) + ")";
+        return "системная ошибка номер " + std::to_string(error);
     }
+}
+
+void endOnSignals(const char* linePrefix, int exitCode)
+{
+    signalLinePrefix = linePrefix;
+    signalExitCode = exitCode;
+    struct sigaction action { };
+    action.sa_handler = endBySignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : endingSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (int signal : endingSignals)
+        sigaction(signal, &action, nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace render

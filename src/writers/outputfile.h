@@ -1,7 +1,21 @@
-// Writing a finished picture to its file all at once: the bytes go to a temporary file beside the
-// target, which takes the target's name only when everything was written, so a failed run leaves
-// neither a partial file nor the temporary behind, and a file already there keeps its old content.
+// Writing a finished picture to the file -o names, as trusted Unix tools write one. The kernel
+// opens the path, so its permissions, its protection of links in shared folders and its limit on
+// links followed apply; nothing here follows a link by hand.
+//
+// - A FIFO, a device, a socket, a terminal or a pipe behind /dev/stdout is written into, never
+//   replaced.
+// - A new file is written to a temporary beside it, which takes its name only once everything was
+//   written, so a failed run leaves nothing behind.
+// - An existing regular file keeps its owner, group, mode (less the setuid and setgid bits), ACLs,
+//   extended attributes and hard links. It is replaced by such a temporary, with all of that copied
+//   onto it, where that keeps everything; otherwise (a second hard link, a file reached through a
+//   link, one whose owner cannot be given to a new file, a folder that takes no new files, a
+//   bind mount) it is written in place, once the whole picture is in memory and the space for it
+//   is reserved, so that a failure seldom finds the old content half overwritten.
+// - A file the user may not write is refused, as the shell refuses it.
 #pragma once
+
+#include "writers/result.h"
 
 #include <optional>
 #include <string>
@@ -9,13 +23,21 @@
 
 namespace render {
 
-// Returns why writing failed, as systemReason words it, or nullopt once path holds exactly bytes.
-// A file that is replaced keeps its permissions; a new one gets those the umask leaves. A path
-// that is a symbolic link is written where the link leads; the link itself stays.
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes);
+// How a message shows a name from the path (the caller's escaping of control characters).
+using ShowName = std::string (*)(std::string_view name);
 
-// Why a system call failed, in Russian for the common causes (a missing folder, no permission,
-// no space, a read-only file system ...), otherwise the system's own text and number.
+// Returns why writing failed, or nullopt once path holds exactly bytes. The message names what
+// failed: the folder (shown by show), the file or the device.
+std::optional<Failure> writeWholeFile(
+    const std::string& path, std::string_view bytes, ShowName show);
+
+// Why a system call failed, in Russian, for every errno value.
 std::string systemReason(int error);
+
+// From now on SIGTERM, SIGINT and SIGHUP remove the temporary being written, if any, print
+// linePrefix and "прервано сигналом SIGTERM" (or the signal's name) as one line on stderr and end
+// the program with exitCode; SIGXFSZ is ignored, so a write beyond the file-size limit fails with
+// EFBIG and ends like any other failure. linePrefix must stay valid.
+void endOnSignals(const char* linePrefix, int exitCode);
 
 } // namespace render

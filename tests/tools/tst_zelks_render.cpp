@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
-#include <csignal>
 #include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -52,7 +51,7 @@ struct Run {
 // Limits and redirections for one run; zero and empty leave things as they are.
 struct Setup {
     rlim_t addressSpace = 0; // bytes, as ulimit -v sets it
-    rlim_t fileSize = 0; // bytes; a longer write then fails instead of raising SIGXFSZ
+    rlim_t fileSize = 0; // bytes, as ulimit -f sets it; SIGXFSZ keeps its default action
     QString standardOutput; // a file that stands for stdout
     bool closeStandardOutput = false;
 };
@@ -70,7 +69,6 @@ Run runRender(const QStringList& args, const QString& workingDirectory = {}, Set
         if (setup.fileSize != 0) {
             const rlimit limit { setup.fileSize, setup.fileSize };
             setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_IGN);
         }
         if (setup.closeStandardOutput)
             ::close(STDOUT_FILENO);
@@ -708,15 +706,15 @@ void tst_ZelksRender::fileErrors_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("no such folder")
-        << "missing/out.png" << QString() << QString() << 0 << "нет такой папки";
+        << "missing/out.png" << QString() << QString() << 0 << "нет папки 'missing'";
     QTest::newRow("a file in the path")
-        << "plain/out.svg" << QString() << "plain" << 0 << "часть пути — не папка";
+        << "plain/out.svg" << QString() << "plain" << 0 << "часть пути к папке 'plain' — не папка";
     QTest::newRow("a folder of that name")
         << "taken.png"
         << "taken.png" << QString() << 0 << "под этим именем уже есть папка";
     // sysfs takes no new files from anyone, root included.
-    QTest::newRow("no permission")
-        << "/sys/zelks-render-test.png" << QString() << QString() << 0 << "нет прав на запись";
+    QTest::newRow("no permission") << "/sys/zelks-render-test.png" << QString() << QString() << 0
+                                   << "нет прав на запись в папку '/sys'";
     QTest::newRow("beyond the file size limit, old file kept")
         << "out.png" << QString() << "out.png" << 200 << "файл больше допустимого размера";
     QTest::newRow("svg beyond the file size limit, old file kept")
