@@ -1,9 +1,10 @@
 // The renderer on any 32-bit parameters and plot-area sizes (widths up to 2^16). Every paint must
 // stay within its bound on work: sampleBudget samples and, for a period count beyond its box, the
 // period markers up to the first past the plot area's edge on their side (at most max(width, 21) /
-// 6 + 2). When every sample is drawn (the bound B needs at most sampleBudget of them), the whole
-// picture must be what the drawing formulas give, worked out here on their own in extended
-// precision with wide integers, coordinates saturating at the 32-bit limits.
+// 6 + 2). When every sample is drawn (the bound B needs at most sampleBudget of them), the picture
+// must be what the drawing formulas give, worked out here on their own in extended precision with
+// wide integers, coordinates saturating at the 32-bit limits: every operation, and the curves'
+// y for a spread of samples that the parameters shift.
 #include "plot/renderer.h"
 
 #include "plot/recordingcanvas.h"
@@ -71,8 +72,10 @@ std::int32_t markerX(const PlotParams& p, int64_t k)
 // Records the operations, and fails as soon as there are more than the bound allows.
 class BoundedRecording final : public plot::OperationCanvas {
 public:
-    BoundedRecording(int64_t limit, const PlotParams& p, std::int32_t w, std::int32_t h)
-        : limit_(limit)
+    BoundedRecording(std::vector<Operation>& operations, int64_t limit, const PlotParams& p,
+        std::int32_t w, std::int32_t h)
+        : operations_(operations)
+        , limit_(limit)
         , p_(p)
         , w_(w)
         , h_(h)
@@ -85,13 +88,10 @@ private:
     {
         if (static_cast<int64_t>(operations_.size()) >= limit_)
             fail("more than " + std::to_string(limit_) + " operations", p_, w_, h_);
-        // Kept in one allocation: growing it step by step costs more than the paint.
-        if (operations_.empty())
-            operations_.reserve(static_cast<std::size_t>(std::min<int64_t>(limit_, 1 << 18)));
         operations_.push_back(operation);
     }
 
-    std::vector<Operation> operations_;
+    std::vector<Operation>& operations_;
     int64_t limit_;
     const PlotParams& p_;
     std::int32_t w_;
@@ -122,7 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         : p.NumP1 <= 20                     ? int64_t { p.NumP1 } + 1
                                             : std::max(w, 21) / 6 + 2;
     // Frame, markers, samples: a paint that goes beyond is stopped at once.
-    BoundedRecording canvas(15 + 2 * markerBound + 9 * plot::sampleBudget, p, w, h);
+    // One allocation for the whole run: a fresh one of a paint's size for every input cost as
+    // much as the paint itself.
+    static std::vector<Operation> recorded;
+    recorded.clear();
+    BoundedRecording canvas(recorded, 15 + 2 * markerBound + 9 * plot::sampleBudget, p, w, h);
     plot::render(p, w, h, canvas);
     const std::vector<Operation>& ops = canvas.operations();
 
@@ -190,7 +194,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!everySample)
         return 0;
 
-    // Every sample, as the formulas give it.
+    // Every sample as the formulas give it: each one's operations, its x and that it starts where
+    // the last one ended; its y worked out again (three sines in extended precision, as costly as
+    // the paint) for the first and last 256 and for 512 spread over the rest, at an offset the
+    // parameters choose, so that over many inputs every index is reached.
+    constexpr std::size_t ends = 256;
+    constexpr std::size_t spread = 512;
+    const std::size_t stride = samples > 2 * ends + spread ? samples / spread : 1;
+    const auto offset = static_cast<std::size_t>(
+        (static_cast<std::uint32_t>(p.Amplitud1) ^ static_cast<std::uint32_t>(p.Amplitud2))
+        % stride);
+    const auto worked
+        = [&](std::size_t i) { return i < ends || i + ends >= samples || i % stride == offset; };
     const long double s = static_cast<long double>(p.Phase1) * 1.57L;
     const long double startMiddle = p.Amplitud2 * sinl(s);
     op::MoveTo upper { 20, base[0] };
@@ -207,9 +222,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     p, w, h);
         previous = op::MoveTo { x, y };
     };
+    // The same without the y, which is taken from the line as drawn.
+    auto shape = [&](op::MoveTo& previous, plot::Rgb colour, std::int32_t x, std::size_t i) {
+        const auto* line = std::get_if<op::LineTo>(&ops[at + 2]);
+        if (ops[at] != Operation(previous) || ops[at + 1] != Operation(op::PenColor { colour })
+            || line == nullptr || line->x != x)
+            fail("sample " + std::to_string(i)
+                    + " is not a move from the last point, the curve's"
+                      " colour and a line to its x",
+                p, w, h);
+        at += 3;
+        previous = op::MoveTo { x, line->y };
+    };
     for (std::size_t i = 0; i < samples; ++i) {
         const auto index = static_cast<long double>(i);
         const std::int32_t x = clamp32(20 + Wide { p.period1 } * static_cast<Wide>(i) / p.Detail1);
+        if (!worked(i)) {
+            shape(upper, p.Color3, x, i);
+            shape(middle, p.Color4, x, i);
+            shape(lower, p.Color5, x, i);
+            continue;
+        }
         const long double a = p.Amplitud1 * sinl(index / p.Detail1);
         const long double b = p.Amplitud2
             * sinl(((static_cast<long double>(p.NumP2) * index) / p.Detail1) / p.NumP1 + s);
