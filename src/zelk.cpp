@@ -98,9 +98,12 @@ void TForm1::EkranPaint(QObject*)
     params.Color4 = Color4->rgb();
     params.Color5 = Color5->rgb();
 
-    QImage& image = Ekran->surface();
-    plot::RasterCanvas canvas(ui::pixelsOf(image));
-    plot::render(params, image.width(), image.height(), canvas);
+    // An area without width or height has no pixels to draw on (a window squeezed below its
+    // minimum, without a window manager to stop it); it is shown as it is.
+    if (QImage& image = Ekran->surface(); !image.isNull()) {
+        plot::RasterCanvas canvas(ui::pixelsOf(image), Ekran->pixelRatio());
+        plot::render(params, Ekran->width(), Ekran->height(), canvas);
+    }
     Ekran->present();
 }
 

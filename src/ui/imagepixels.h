@@ -9,8 +9,9 @@
 
 namespace ui {
 
-// image must be in QImage::Format_RGB32 (which the raster canvas writes) and keep its size while
-// the buffer is used. Detaches a shared image first, as QImage::bits() does.
+// image must be in QImage::Format_RGB32 (which the raster canvas writes), so not null, and keep its
+// size while the buffer is used. Detaches a shared image first, as QImage::bits() does. The
+// buffer is in device pixels; the image's device pixel ratio is the canvas's to be given.
 inline plot::PixelBuffer pixelsOf(QImage& image)
 {
     Q_ASSERT(image.format() == QImage::Format_RGB32);

@@ -10,10 +10,28 @@ PlotArea::PlotArea(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+plot::PixelRatio PlotArea::pixelRatio() const
+{
+    return plot::PixelRatio(devicePixelRatioF());
+}
+
+namespace {
+
+QSize deviceSize(QSize size, const plot::PixelRatio& ratio)
+{
+    return { ratio.deviceSize(size.width()), ratio.deviceSize(size.height()) };
+}
+
+} // namespace
+
 QImage& PlotArea::surface()
 {
-    if (m_image.size() != size())
-        m_image = QImage(size(), QImage::Format_RGB32);
+    const plot::PixelRatio ratio = pixelRatio();
+    const QSize wanted = deviceSize(size(), ratio);
+    if (m_image.size() != wanted || m_image.devicePixelRatio() != ratio.value()) {
+        m_image = wanted.isEmpty() ? QImage() : QImage(wanted, QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(ratio.value());
+    }
     return m_image;
 }
 
@@ -40,13 +58,25 @@ void PlotArea::paintEvent(QPaintEvent*)
 void PlotArea::showPicture()
 {
     QPainter painter(this);
-    if (m_image.size() != size()) {
+    const plot::PixelRatio ratio = pixelRatio();
+    if (m_image.isNull() || m_image.size() != deviceSize(size(), ratio)
+        || m_image.devicePixelRatio() != ratio.value()) {
         // Nobody drew for this size (no receiver of Paint): show the window's face.
         painter.fillRect(rect(), palette().window());
         return;
     }
-    // The picture has one pixel per logical pixel; on a denser screen each becomes a block of
-    // device pixels, without smoothing, so that lines stay sharp.
+    // Drawn at the painter's own ratio the picture lands pixel for pixel. Where Qt has to scale
+    // it after all (a screen denser than the canvas draws, a grab at another ratio) each pixel
+    // becomes a block, without smoothing, so that lines stay sharp.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), m_image);
+    painter.drawImage(QPointF(0, 0), m_image);
+    // At a fractional ratio the last device column and row can be a part of a pixel that no
+    // logical pixel's block takes: they show the window's face, as beyond the area.
+    const QSizeF covered = m_image.deviceIndependentSize();
+    if (covered.width() < width())
+        painter.fillRect(
+            QRectF(covered.width(), 0, width() - covered.width(), height()), palette().window());
+    if (covered.height() < height())
+        painter.fillRect(QRectF(0, covered.height(), covered.width(), height() - covered.height()),
+            palette().window());
 }

@@ -1,6 +1,12 @@
 // PlotArea: the paint box Ekran. It owns the image the picture is drawn on and shows it; whenever
 // the area needs painting it announces Paint so that the window draws the picture afresh.
+//
+// On a high-density screen (or under a desktop scale) the image has the screen's device pixels:
+// the picture is drawn at the area's device pixel ratio and handed to Qt with that ratio, so
+// nothing is resampled on its way to the screen.
 #pragma once
+
+#include "plot/pixelratio.h"
 
 #include <QImage>
 #include <QWidget>
@@ -12,8 +18,13 @@ public:
     explicit PlotArea(QWidget* parent = nullptr);
     ~PlotArea() override = default;
 
-    // The image to draw the next picture on: Format_RGB32, one pixel per logical pixel of the
-    // area, sized to the area now. Its content is whatever was drawn last.
+    // The ratio the picture is drawn at: the area's devicePixelRatioF(), within the ratios the
+    // raster canvas draws (1 to 4; a denser screen gets the picture of ratio 4 enlarged).
+    plot::PixelRatio pixelRatio() const;
+    // The image to draw the next picture on: Format_RGB32, floor(k W) x floor(k H) device pixels
+    // for the area's W x H at ratio k, with k as its device pixel ratio. Null while the area has
+    // no width or no height: there is nothing to draw then. Its content is whatever was drawn
+    // last.
     QImage& surface();
     // The picture drawn last (null before the first drawing).
     const QImage& picture() const { return m_image; }

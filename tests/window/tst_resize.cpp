@@ -1,6 +1,7 @@
 // The resize rule: widening the window widens the plot area and moves the three group boxes,
 // leaving every other control and every input alone; the window never gets narrower than its
-// stored width and never changes its height.
+// stored width and never changes its height. A plot area squeezed to any size, none at all
+// included, draws or draws nothing.
 #include "ui/plotarea.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
@@ -19,6 +20,8 @@ private slots:
     void limits_data();
     void limits();
     void ruleTwiceIsRuleOnce();
+    void plotAreaOfAnySize_data();
+    void plotAreaOfAnySize();
 };
 
 void TestResize::widening_data()
@@ -108,6 +111,37 @@ void TestResize::ruleTwiceIsRuleOnce()
     for (const char* name : { "Ekran", "GrBox1", "GrBox2", "GrBox3" })
         twice << control(m_form.get(), name)->geometry();
     QCOMPARE(twice, once);
+}
+
+void TestResize::plotAreaOfAnySize_data()
+{
+    // Without a window manager a window can be made narrower than its minimum, and the plot area
+    // then as narrow as nothing.
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("no width") << QSize(0, 361);
+    QTest::newRow("no height") << QSize(361, 0);
+    QTest::newRow("neither") << QSize(0, 0);
+    QTest::newRow("one pixel") << QSize(1, 1);
+    QTest::newRow("one column") << QSize(1, 361);
+    QTest::newRow("one row") << QSize(361, 1);
+}
+
+void TestResize::plotAreaOfAnySize()
+{
+    QFETCH(QSize, size);
+    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    ekran->resize(size);
+    // Drawn by a handler, then by a paint of the platform's own.
+    QVERIFY(QMetaObject::invokeMethod(m_form.get(), "EkranPaint", Q_ARG(QObject*, ekran)));
+    ekran->repaint();
+    if (size.isEmpty()) {
+        QVERIFY(ekran->picture().isNull());
+        return;
+    }
+    const QImage expected
+        = windowtest::referencePicture(windowtest::readControls(m_form.get()), size);
+    QCOMPARE(ekran->picture(), expected);
+    QCOMPARE(windowtest::onScreen(ekran), expected);
 }
 
 ZELKS_WINDOW_TEST_MAIN(TestResize)
