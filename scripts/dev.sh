@@ -2,31 +2,42 @@
 # Sets up, builds, runs and tests Зелки on Debian 12. Installs the Debian packages that are
 # missing first (apt-get, non-interactive; through sudo when not run as root).
 #
-#   scripts/dev.sh run     build and start the program
+#   scripts/dev.sh run     build the two programs and start zelks (it needs a display: X11 or
+#                          Wayland); installs only what that needs
 #   scripts/dev.sh test    build and run every test: a normal build with GCC, then an ASan+UBSan
 #                          build with clang, which also runs each fuzz target for a few seconds
+#                          (the workflow presets dev and asan; as many tests at once as there are
+#                          cores, unless CTEST_PARALLEL_LEVEL says otherwise)
 #   scripts/dev.sh package build the Debian package build/package/zelks_<version>_<arch>.deb
 #
 # With CI=true compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
+# What building and running the two programs needs.
+run_packages=(
     build-essential cmake ninja-build pkg-config
-    clang-14 libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    fonts-liberation2 qt6-translations-l10n
+    libpng-dev zlib1g-dev
+)
+
+# Everything: the tests, the sanitizer build, the benchmarks and the package checks too.
+packages=(
+    "${run_packages[@]}"
+    clang-14 libclang-rt-14-dev
     qt6-svg-dev
     libgtest-dev libbenchmark-dev
-    fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
+    fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick
     dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian locales debootstrap
-    libpng-dev zlib1g-dev libx11-dev
+    libx11-dev
     hyperfine gnuplot-nox time python3
 )
 
-install_missing_packages() {
+install_missing_packages() { # package...
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
         fi
@@ -42,31 +53,30 @@ install_missing_packages() {
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
-build() { # preset [targets...]
-    local preset=$1
-    shift
-    cmake --preset "$preset" -DZELKS_WERROR="$werror" >/dev/null
-    cmake --build --preset "$preset" ${1:+--target "$@"}
+# Configures preset with warnings as errors or not, then runs its workflow: configure (again,
+# keeping that setting), build, and test or package.
+workflow() { # preset
+    cmake --preset "$1" -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror" >/dev/null
+    cmake --workflow --preset "$1"
 }
 
 case "${1:-}" in
 run)
-    install_missing_packages
-    build dev zelks
+    install_missing_packages "${run_packages[@]}"
+    cmake --preset dev -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror" -DBUILD_TESTING=OFF \
+        -DZELKS_BENCHMARKS=OFF >/dev/null
+    cmake --build --preset dev --target zelks zelks-render
     exec build/dev/src/zelks
     ;;
 test)
-    install_missing_packages
-    build dev
-    ctest --preset dev
-    build asan
-    ctest --preset asan
+    install_missing_packages "${packages[@]}"
+    export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+    workflow dev
+    workflow asan
     ;;
 package)
-    install_missing_packages
-    cmake --preset package -DZELKS_WERROR="$werror" >/dev/null
-    cmake --build --preset package
-    cpack --preset package
+    install_missing_packages "${packages[@]}"
+    workflow package
     ;;
 *)
     echo "usage: scripts/dev.sh run|test|package" >&2
