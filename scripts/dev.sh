@@ -4,7 +4,8 @@
 #
 #   scripts/dev.sh run     build the two programs and start zelks (it needs a display: X11 or
 #                          Wayland); installs only what that needs
-#   scripts/dev.sh test    build and run every test: a normal build with GCC, then an ASan+UBSan
+#   scripts/dev.sh test    check the C++ files' layout (clang-format), then
+#                          build and run every test: a normal build with GCC, then an ASan+UBSan
 #                          build with clang, which also runs each fuzz target for a few seconds
 #                          (the workflow presets dev and asan; as many tests at once as there are
 #                          cores, unless CTEST_PARALLEL_LEVEL says otherwise)
@@ -25,7 +26,7 @@ run_packages=(
 # Everything: the tests, the sanitizer build, the benchmarks and the package checks too.
 packages=(
     "${run_packages[@]}"
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format
     qt6-svg-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
@@ -60,6 +61,20 @@ workflow() { # preset
     cmake --workflow --preset "$1"
 }
 
+# Every C++ file of the tree laid out as .clang-format says; lists those that are not.
+check_format() {
+    local files
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        mapfile -t files < <(git ls-files '*.cpp' '*.h')
+    else
+        mapfile -t files < <(find src tools tests bench -name '*.cpp' -o -name '*.h')
+    fi
+    clang-format --dry-run --Werror "${files[@]}" || {
+        echo "Not formatted: run clang-format -i on the files above." >&2
+        return 1
+    }
+}
+
 case "${1:-}" in
 run)
     install_missing_packages "${run_packages[@]}"
@@ -70,6 +85,7 @@ run)
     ;;
 test)
     install_missing_packages "${packages[@]}"
+    check_format
     export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
     workflow dev
     workflow asan
