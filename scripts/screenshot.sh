@@ -20,15 +20,28 @@ build/dev/tools/zelks-render --periods1 2 --periods2 4 --phase 0 --scale 25 --de
 workdir=$(mktemp -d)
 server=
 program=
+# Ends the program and the server this script started, whatever state they are in, and keeps the
+# script's own exit status: a process ended by kill reports 143, which must not end the cleanup
+# early (set -e) nor become the script's status.
 cleanup() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    local status=$?
+    set +e
+    for pid in $program $server; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     rm -rf "$workdir"
+    exit $status
 }
 trap cleanup EXIT
 
 if [ $# -ge 1 ]; then
     display=$1
+    # A server already there would answer the checks below and be photographed instead.
+    if xdpyinfo -display "$display" >/dev/null 2>&1; then
+        echo "display $display is in use; name a free one or none" >&2
+        exit 1
+    fi
     Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp 2>"$workdir/xvfb.log" &
     server=$!
     for _ in $(seq 100); do
@@ -42,7 +55,7 @@ else
     read -r number <"$workdir/displayfd"
     display=:$number
 fi
-xdpyinfo -display "$display" >/dev/null 2>&1 || {
+kill -0 "$server" 2>/dev/null && xdpyinfo -display "$display" >/dev/null 2>&1 || {
     cat "$workdir/xvfb.log" >&2
     echo "Xvfb did not start on $display" >&2
     exit 1
