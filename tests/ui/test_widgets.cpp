@@ -1,7 +1,8 @@
 // The stand-in widgets driven as a user drives them: keys typed into the spin box's field, its
 // arrows pressed and held, the focus moved away, entries of the phase list chosen, the colour
 // swatch and the address label clicked.
-#include "keys.h"
+#include "support/keys.h"
+#include "support/offscreen.h"
 #include "ui/clicklabel.h"
 #include "ui/colorswatch.h"
 #include "ui/phasecombobox.h"
@@ -835,6 +836,7 @@ void TestWidgets::click()
 
 int main(int argc, char** argv)
 {
+    testsupport::defaultToOffscreen();
     QApplication app(argc, argv);
     TestWidgets test;
     return QTest::qExec(&test, argc, argv);

@@ -2,7 +2,7 @@
 // entry, complete the text or leave no entry selected, and how many change events, and so
 // pictures, each sequence gives; the wheel changes the entry only while the box has the focus and
 // leaves every other control alone.
-#include "keys.h"
+#include "support/keys.h"
 #include "ui/phasecombobox.h"
 #include "ui/plotarea.h"
 #include "ui/tspinedit.h"

@@ -7,6 +7,7 @@
 #include "app/fontsubstitutions.h"
 #include "app/guardedapplication.h"
 #include "plot/params.h"
+#include "support/offscreen.h"
 #include "zelk.h"
 
 #include <QImage>
@@ -86,10 +87,12 @@ protected:
 
 Q_DECLARE_METATYPE(windowtest::Action)
 
-// Like QTEST_MAIN, but with the program's application object and font substitutions.
+// Like QTEST_MAIN, but with the program's application object and font substitutions, on the
+// offscreen platform unless another is named.
 #define ZELKS_WINDOW_TEST_MAIN(TestObject)                                                         \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
+        testsupport::defaultToOffscreen();                                                         \
         ui::GuardedApplication application(argc, argv);                                            \
         ui::pinFontSubstitutions();                                                                \
         TestObject test;                                                                           \
