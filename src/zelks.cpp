@@ -1,11 +1,14 @@
 // The program Зелки: builds the main window from its stored layout and runs the event loop until
-// the window is closed. Reads no file and writes nothing; ends with exit code 0. From a terminal
+// the window is closed. Reads no file, writes nothing and starts no session bus (Qt is kept from
+// auto-launching one, and from making a runtime folder); ends with exit code 0. From a terminal
 // it answers --help and --version without a display; Qt takes its own options, and every other
 // argument is ignored. A display that cannot be reached ends it at once with one line and exit
 // code 1.
+#include "app/desktopopener.h"
 #include "app/displaycheck.h"
 #include "app/fontsubstitutions.h"
 #include "app/guardedapplication.h"
+#include "app/sessionenvironment.h"
 #include "commandline.h"
 #include "zelk.h"
 
@@ -23,12 +26,15 @@ int main(int argc, char** argv)
         std::fputs(ui::noDisplayMessage(), stderr);
         return 1;
     }
+    ui::settleSessionEnvironment();
     std::optional<ui::GuardedApplication> made;
     {
         const ui::PlatformStartGuard guard(cli::displayOptions(args));
         made.emplace(argc, argv);
     }
     ui::GuardedApplication& application = *made;
+    ui::DesktopOpener opener(ui::startEnvironment());
+    opener.handleWebAddresses();
     ui::pinFontSubstitutions();
     TForm1 form;
     form.show();

@@ -1,6 +1,6 @@
-// The program as a user meets it: started in its own X server and an empty home of its own,
-// looked at through screenshots, pointed at, clicked and typed into, and closed with the mouse. A
-// stand-in xdg-open first on the PATH logs what the desktop is asked to open.
+// The program as a user meets it: started in its own X server, an empty home and an empty runtime
+// folder of its own, looked at through screenshots, pointed at, clicked and typed into, and closed
+// with the mouse. A stand-in xdg-open first on the PATH logs what the desktop is asked to open.
 #include "ui/authorsite.h"
 
 #include <QDir>
@@ -72,7 +72,8 @@ private slots:
     void swatchTakesTheDialogsColour();
     void aboutViewAndItsLink();
     void exitFromTheMenuEndsWithStatusZero();
-    void nothingLeftInTheHome();
+    void nothingLeftInTheHomeOrRuntimeFolder_data();
+    void nothingLeftInTheHomeOrRuntimeFolder();
 
 private:
     QImage screenshot();
@@ -137,9 +138,14 @@ void ScreenTest::initTestCase()
     opener.close();
     opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment_.insert("PATH", bin + ":" + environment_.value("PATH"));
-    // An empty home: whatever the program leaves there shows.
+    // An empty home and an empty runtime folder of the user's: whatever the program leaves there
+    // shows.
     QVERIFY(QDir().mkpath(dir_.filePath("home")));
     environment_.insert("HOME", dir_.filePath("home"));
+    QVERIFY(QDir().mkpath(dir_.filePath("runtime")));
+    QVERIFY(QFile::setPermissions(dir_.filePath("runtime"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    environment_.insert("XDG_RUNTIME_DIR", dir_.filePath("runtime"));
     environment_.remove("XDG_CONFIG_HOME");
     environment_.remove("XDG_DATA_HOME");
 
@@ -496,11 +502,19 @@ void ScreenTest::exitFromTheMenuEndsWithStatusZero()
     QVERIFY2(program_.exitCode() == 0, qPrintable("it said: " + said));
 }
 
-void ScreenTest::nothingLeftInTheHome()
+void ScreenTest::nothingLeftInTheHomeOrRuntimeFolder_data()
 {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("home") << "home";
+    QTest::newRow("runtime folder") << "runtime";
+}
+
+void ScreenTest::nothingLeftInTheHomeOrRuntimeFolder()
+{
+    QFETCH(QString, folder);
     QVERIFY(program_.state() == QProcess::NotRunning);
     QStringList left;
-    QDirIterator it(dir_.filePath("home"), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(dir_.filePath(folder), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
         QDirIterator::Subdirectories);
     while (it.hasNext())
         left << it.next();
