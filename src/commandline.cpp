@@ -10,16 +10,23 @@ namespace cli {
 namespace {
 
 constexpr std::array ownOptions {
-    OptionHelp { "-h, --help", "напечатать справку о параметрах и закончить" },
-    OptionHelp { "--version", "напечатать название и версию программы и закончить" },
+    OptionHelp { "-h, --help", "напечатать справку о параметрах и закончить", "-h, --help",
+        "print the help on the options and exit" },
+    OptionHelp { "--version", "напечатать название и версию программы и закончить", "--version",
+        "print the program's name and version and exit" },
 };
 
 constexpr std::array qtOwnOptions {
-    OptionHelp { "-platform ИМЯ", "платформа окна: xcb, wayland или offscreen" },
-    OptionHelp { "-display ДИСПЛЕЙ", "дисплей X11, на котором показать окно" },
-    OptionHelp { "-style СТИЛЬ", "стиль элементов управления, например Fusion" },
-    OptionHelp { "-stylesheet ФАЙЛ", "таблица стилей Qt для окна" },
-    OptionHelp { "-reverse", "расположить окно справа налево" },
+    OptionHelp { "-platform ИМЯ", "платформа окна: xcb, wayland или offscreen", "-platform NAME",
+        "the window's platform: xcb, wayland or offscreen" },
+    OptionHelp { "-display ДИСПЛЕЙ", "дисплей X11, на котором показать окно", "-display DISPLAY",
+        "the X11 display to show the window on" },
+    OptionHelp { "-style СТИЛЬ", "стиль элементов управления, например Fusion", "-style STYLE",
+        "the style of the controls, for example Fusion" },
+    OptionHelp { "-stylesheet ФАЙЛ", "таблица стилей Qt для окна", "-stylesheet FILE",
+        "a Qt style sheet for the window" },
+    OptionHelp { "-reverse", "расположить окно справа налево", "-reverse",
+        "lay the window out from right to left" },
 };
 
 void appendOptions(std::string& text, std::span<const OptionHelp> options)

@@ -10,10 +10,13 @@
 
 namespace cli {
 
-// One option as the help and the manual page list it.
+// One option as the help and the manual pages list it: in Russian, and in English for the
+// English manual page, the one page a terminal without Cyrillic can show.
 struct OptionHelp {
-    std::string_view synopsis; // "-h, --help"
+    std::string_view synopsis; // "-platform ИМЯ"
     std::string_view meaning;
+    std::string_view englishSynopsis; // "-platform NAME"
+    std::string_view englishMeaning;
 };
 
 // The program's own options.

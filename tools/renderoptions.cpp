@@ -7,6 +7,7 @@
 #include <cctype>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -25,6 +26,8 @@ struct Option {
     Group group;
     // What the option sets; a line break marks where the help breaks the line.
     std::string_view meaning;
+    // The same in English, for the English manual page.
+    std::string_view englishMeaning;
     Kind kind;
     std::int32_t plot::PlotParams::*number = nullptr;
     plot::Rgb plot::PlotParams::*colour = nullptr;
@@ -35,72 +38,96 @@ using P = plot::PlotParams;
 
 // Every option, in the order the help and the manual page list them.
 constexpr std::array options {
-    Option { "--periods1", {}, "N", Group::Picture, "число периодов верхнего графика", Kind::Number,
-        &P::NumP1 },
+    Option { "--periods1", {}, "N", Group::Picture, "число периодов верхнего графика",
+        "number of periods of the upper curve", Kind::Number, &P::NumP1 },
     Option { "--amplitude1", {}, "N", Group::Picture, "амплитуда верхнего графика, пиксели",
-        Kind::Number, &P::Amplitud1 },
-    Option { "--periods2", {}, "N", Group::Picture, "число периодов среднего графика", Kind::Number,
-        &P::NumP2 },
+        "amplitude of the upper curve, pixels", Kind::Number, &P::Amplitud1 },
+    Option { "--periods2", {}, "N", Group::Picture, "число периодов среднего графика",
+        "number of periods of the middle curve", Kind::Number, &P::NumP2 },
     Option { "--amplitude2", {}, "N", Group::Picture, "амплитуда среднего графика, пиксели",
-        Kind::Number, &P::Amplitud2 },
+        "amplitude of the middle curve, pixels", Kind::Number, &P::Amplitud2 },
     Option { "--phase", {}, "P", Group::Picture,
         "начальная фаза среднего графика: 0, 90, 180, 270 или none,\n"
         "когда не выбрано ни одно значение",
+        "start phase of the middle curve: 0, 90, 180, 270, or none when no entry is selected",
         Kind::Phase },
-    Option { "--scale", {}, "N", Group::Picture, "масштаб, пикселей на радиан", Kind::Number,
-        &P::period1 },
-    Option { "--detail", {}, "N", Group::Picture, "деталировка, отсчётов на радиан", Kind::Number,
-        &P::Detail1 },
+    Option { "--scale", {}, "N", Group::Picture, "масштаб, пикселей на радиан",
+        "scale, pixels per radian", Kind::Number, &P::period1 },
+    Option { "--detail", {}, "N", Group::Picture, "деталировка, отсчётов на радиан",
+        "detailing, samples per radian", Kind::Number, &P::Detail1 },
     Option { "--width", {}, "N", Group::Picture, "ширина области графика, от 1 до 16384",
-        Kind::Side, nullptr, nullptr, &RenderJob::width },
+        "width of the plot area, 1 to 16384", Kind::Side, nullptr, nullptr, &RenderJob::width },
     Option { "--height", {}, "N", Group::Picture, "высота области графика, от 1 до 16384",
-        Kind::Side, nullptr, nullptr, &RenderJob::height },
-    Option { "--background", {}, "C", Group::Colours, "фон", Kind::Colour, nullptr, &P::Color1 },
+        "height of the plot area, 1 to 16384", Kind::Side, nullptr, nullptr, &RenderJob::height },
+    Option { "--background", {}, "C", Group::Colours, "фон", "background", Kind::Colour, nullptr,
+        &P::Color1 },
     Option { "--axes", {}, "C", Group::Colours, "оси, базовые линии и отметки периодов",
-        Kind::Colour, nullptr, &P::Color2 },
-    Option {
-        "--color1", {}, "C", Group::Colours, "верхний график", Kind::Colour, nullptr, &P::Color3 },
-    Option {
-        "--color2", {}, "C", Group::Colours, "средний график", Kind::Colour, nullptr, &P::Color4 },
-    Option { "--color3", {}, "C", Group::Colours, "нижний график, сумма двух других", Kind::Colour,
-        nullptr, &P::Color5 },
+        "axes, baselines and period markers", Kind::Colour, nullptr, &P::Color2 },
+    Option { "--color1", {}, "C", Group::Colours, "верхний график", "upper curve", Kind::Colour,
+        nullptr, &P::Color3 },
+    Option { "--color2", {}, "C", Group::Colours, "средний график", "middle curve", Kind::Colour,
+        nullptr, &P::Color4 },
+    Option { "--color3", {}, "C", Group::Colours, "нижний график, сумма двух других",
+        "lower curve, the sum of the other two", Kind::Colour, nullptr, &P::Color5 },
     Option { "--output", "-o", "ФАЙЛ", Group::Output,
         "записать ФАЙЛ: картинку PNG с пикселями окна, если имя\n"
         "кончается на .png, или рисунок SVG из тех же линий для .svg",
+        "write FILE: a PNG picture with the pixels of the window if the name ends in .png, or an "
+        "SVG drawing of the same lines for .svg",
         Kind::Output },
     Option { "--ops", {}, {}, Group::Output,
         "напечатать операции рисования, по одной в строке\n"
         "(brush #000000, fill 0 0 361 361, pen-color #808080,\n"
         "pen-width 2, move 15 341, line 356 341)",
+        "print the drawing operations, one a line (brush #000000, fill 0 0 361 361, pen-color "
+        "#808080, pen-width 2, move 15 341, line 356 341)",
         Kind::Ops },
-    Option { "--help", "-h", {}, Group::Other, "напечатать эту справку и закончить", Kind::Help },
+    Option { "--help", "-h", {}, Group::Other, "напечатать эту справку и закончить",
+        "print this help and exit", Kind::Help },
 };
 
 struct GroupText {
     Group group;
     std::string_view title; // empty for none
+    std::string_view englishTitle;
     std::size_t column; // where the help starts the meanings
 };
 
 constexpr std::array groupTexts {
-    GroupText { Group::Picture, "Параметры графиков", 18 },
+    GroupText { Group::Picture, "Параметры графиков", "Curves", 18 },
     GroupText { Group::Colours,
-        "Цвета, каждый #RRGGBB (# можно опустить; в оболочке его нужно взять в кавычки)", 18 },
-    GroupText { Group::Output, "Вывод, ровно одно из", 21 },
-    GroupText { Group::Other, {}, 21 },
+        "Цвета, каждый #RRGGBB (# можно опустить; в оболочке его нужно взять в кавычки)",
+        "Colours, each #RRGGBB (the # may be left out; a shell needs it quoted)", 18 },
+    GroupText { Group::Output, "Вывод, ровно одно из", "Output, exactly one of", 21 },
+    GroupText { Group::Other, {}, {}, 21 },
 };
 
-constexpr std::string_view synopsisText
-    = "zelks-render [ПАРАМЕТР]... (-o ФАЙЛ.png | -o ФАЙЛ.svg | --ops)";
-constexpr std::string_view purposeText = "Рисует картинку программы \"Зелки\" без окна.";
-constexpr std::string_view numbersText
-    = "Число N: необязательный знак + или -, затем десятичные цифры. Любое значение из\n"
-      "32-битного диапазона рисуется как есть, как если бы его набрали в поле программы,\n"
-      "даже за пределами диапазона самого поля. Параметр можно записать и как\n"
-      "--имя=ЗНАЧЕНИЕ; если он указан дважды, действует последний.";
-constexpr std::string_view exitText
-    = "Код возврата: 0, когда картинка записана; 2 при любой ошибке, о которой\n"
-      "сообщает одна строка в стандартном потоке ошибок, и тогда файл не пишется.";
+// The value names of the options that are words, in English.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 1> englishValues { {
+    { "ФАЙЛ", "FILE" },
+} };
+
+constexpr HelpTexts russianTexts {
+    "zelks-render [ПАРАМЕТР]... (-o ФАЙЛ.png | -o ФАЙЛ.svg | --ops)",
+    "Рисует картинку программы \"Зелки\" без окна.",
+    "Число N: необязательный знак + или -, затем десятичные цифры. Любое значение из\n"
+    "32-битного диапазона рисуется как есть, как если бы его набрали в поле программы,\n"
+    "даже за пределами диапазона самого поля. Параметр можно записать и как\n"
+    "--имя=ЗНАЧЕНИЕ; если он указан дважды, действует последний.",
+    "Код возврата: 0, когда картинка записана; 2 при любой ошибке, о которой\n"
+    "сообщает одна строка в стандартном потоке ошибок, и тогда файл не пишется.",
+};
+
+constexpr HelpTexts englishTexts {
+    "zelks-render [OPTION]... (-o FILE.png | -o FILE.svg | --ops)",
+    "Draws the picture of the program zelks without a window.",
+    "A number N: an optional sign + or -, then decimal digits. Any value of the 32-bit range is "
+    "drawn as it is, as if it had been typed into the program's box, even beyond the range of "
+    "the box itself. An option can also be written as --name=VALUE; when it is given twice, "
+    "the last one counts.",
+    "Exit status: 0 when the picture has been written; 2 on any error, which one line on "
+    "standard error reports, and then no file is written.",
+};
 
 // The phase entries in list order; "none" stands for no entry selected.
 constexpr std::array<std::string_view, 4> phaseEntries { "0", "90", "180", "270" };
@@ -340,12 +367,17 @@ std::string initialValue(const Option& option)
     return {};
 }
 
-std::string synopsisOf(const Option& option)
+std::string synopsisOf(const Option& option, Language language)
 {
     std::string text = option.alias.empty() ? "" : std::string(option.alias) + ", ";
     text += option.name;
-    if (!option.value.empty())
-        text += " " + std::string(option.value);
+    std::string_view value = option.value;
+    if (language == Language::English)
+        for (const auto& [russian, english] : englishValues)
+            if (value == russian)
+                value = english;
+    if (!value.empty())
+        text += " " + std::string(value);
     return text;
 }
 
@@ -424,33 +456,34 @@ ParseResult parseArguments(std::span<const std::string_view> args)
     return job;
 }
 
-std::vector<HelpGroup> helpGroups()
+std::vector<HelpGroup> helpGroups(Language language)
 {
+    const bool english = language == Language::English;
     std::vector<HelpGroup> groups;
     for (const GroupText& groupText : groupTexts) {
-        HelpGroup group { std::string(groupText.title), {} };
+        HelpGroup group { std::string(english ? groupText.englishTitle : groupText.title), {} };
         for (const Option& option : options)
             if (option.group == groupText.group) {
-                std::string meaning(option.meaning);
+                std::string meaning(english ? option.englishMeaning : option.meaning);
                 if (const std::string initial = initialValue(option); !initial.empty())
-                    meaning += " (по умолчанию " + initial + ")";
-                group.options.push_back({ synopsisOf(option), std::move(meaning) });
+                    meaning += (english ? " (default " : " (по умолчанию ") + initial + ")";
+                group.options.push_back({ synopsisOf(option, language), std::move(meaning) });
             }
         groups.push_back(std::move(group));
     }
     return groups;
 }
 
-HelpTexts helpTexts()
+HelpTexts helpTexts(Language language)
 {
-    return { synopsisText, purposeText, numbersText, exitText };
+    return language == Language::English ? englishTexts : russianTexts;
 }
 
 std::string usageText()
 {
-    const std::vector<HelpGroup> groups = helpGroups();
-    std::string text
-        = "Запуск: " + std::string(synopsisText) + "\n" + std::string(purposeText) + "\n";
+    const std::vector<HelpGroup> groups = helpGroups(Language::Russian);
+    std::string text = "Запуск: " + std::string(russianTexts.synopsis) + "\n"
+        + std::string(russianTexts.purpose) + "\n";
     for (std::size_t g = 0; g < groups.size(); ++g) {
         text += "\n";
         if (!groups[g].title.empty())
@@ -465,7 +498,7 @@ std::string usageText()
             }
         }
     }
-    for (std::string_view note : { numbersText, exitText })
+    for (std::string_view note : { russianTexts.numbers, russianTexts.exitStatus })
         text += "\n" + std::string(note) + "\n";
     return text;
 }

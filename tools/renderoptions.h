@@ -56,7 +56,10 @@ struct HelpGroup {
     std::vector<OptionHelp> options;
 };
 
-std::vector<HelpGroup> helpGroups();
+// The help's own language, or English for the English manual page.
+enum class Language { Russian, English };
+
+std::vector<HelpGroup> helpGroups(Language language);
 
 // The prose around the options; line breaks as in the help.
 struct HelpTexts {
@@ -66,7 +69,7 @@ struct HelpTexts {
     std::string_view exitStatus;
 };
 
-HelpTexts helpTexts();
+HelpTexts helpTexts(Language language);
 
 // The text --help prints.
 std::string usageText();

@@ -5,8 +5,10 @@
 #   check.sh contents DEB_DIR VERSION METAINFO_NAME   unpack it, look at its files and fields,
 #                                             run its zelks-render and zelks from there
 #   check.sh lintian  DEB_DIR                 lintian, failing on errors and hardening tags
-#   check.sh manpages RENDER MAN_DIR          the pages format without warnings, name
-#                                             themselves, and list every option of the help
+#   check.sh manpages RENDER MAN_DIR          the English pages (MAN_DIR) and the Russian ones
+#                                             (MAN_DIR/ru) format without warnings, name
+#                                             themselves, list every option of the help, and
+#                                             have the same sections and options
 #   check.sh releases CMAKE MODULE CHANGELOG COMPARE   the AppStream releases MODULE makes of
 #                                             CHANGELOG agree with it (COMPARE: releases.py); a
 #                                             changelog named refused-* must be refused instead,
@@ -57,6 +59,7 @@ contents)
         "usr/share/metainfo/$metainfo"
         usr/share/icons/hicolor/scalable/apps/zelks.svg
         usr/share/man/man1/zelks.1.gz usr/share/man/man1/zelks-render.1.gz
+        usr/share/man/ru/man1/zelks.1.gz usr/share/man/ru/man1/zelks-render.1.gz
         usr/share/doc/zelks/copyright usr/share/doc/zelks/changelog.gz
     )
     icon_sizes=(16 32 48 64 128 256)
@@ -74,6 +77,22 @@ contents)
             grep -q "^PNG image data, $size x $size," || fail "the ${size}x$size icon is not that size"
     done
     grep -q '<svg ' "$root/usr/share/icons/hicolor/scalable/apps/zelks.svg" || fail "zelks.svg is no SVG"
+
+    # man as its readers run it: the English page in the C locale, the Russian one under
+    # ru_RU.UTF-8 (made with localedef here, as the machine may not have it), both without a
+    # warning.
+    mkdir "$root/locale"
+    localedef -i ru_RU -f UTF-8 "$root/locale/ru_RU.UTF-8" ||
+        [ -f "$root/locale/ru_RU.UTF-8/LC_CTYPE" ] || fail "localedef cannot make ru_RU.UTF-8"
+    for row in "C NAME" "ru_RU.UTF-8 НАЗВАНИЕ"; do
+        locale=${row%% *} heading=${row#* }
+        for page in zelks zelks-render; do
+            text=$(LOCPATH="$root/locale" LC_ALL=$locale MANPATH="$root/usr/share/man" MANWIDTH=80 \
+                man --warnings "$page" 2>"$root/warnings") || fail "man $page under $locale"
+            [ ! -s "$root/warnings" ] || fail "man $page under $locale: $(cat "$root/warnings")"
+            grep -q "^$heading" <<<"$text" || fail "man $page under $locale is not the page for it"
+        done
+    done
 
     # The unpacked programs run from there, without a display.
     unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -101,17 +120,41 @@ lintian)
     ;;
 manpages)
     render=$2 man_dir=$3
+    # Each page as its language's readers read it: the English one in the C locale too (it is
+    # where man looks in any locale, so plain ASCII), the Russian one in a UTF-8 locale.
+    rows=()
     for page in zelks zelks-render; do
-        warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-            man --warnings -E UTF-8 -l -Tutf8 -Z "$man_dir/$page.1" 2>&1 >/dev/null)
-        [ -z "$warnings" ] || fail "$page.1: $warnings"
-        lexgrog "$man_dir/$page.1" | grep -q "\"$page - " || fail "$page.1 does not name $page"
+        rows+=("C $man_dir/$page.1" "C.UTF-8 $man_dir/$page.1" "C.UTF-8 $man_dir/ru/$page.1")
     done
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$man_dir/zelks-render.1" 2>/dev/null)
+    for row in "${rows[@]}"; do
+        locale=${row%% *} file=${row#* }
+        [ -f "$file" ] || fail "no page $file"
+        warnings=$(LC_ALL=$locale MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "$file under $locale: $warnings"
+    done
+    for page in zelks zelks-render; do
+        english=$man_dir/$page.1 russian=$man_dir/ru/$page.1
+        ! LC_ALL=C grep -naP '[^\x00-\x7F]' "$english" || fail "$english holds more than ASCII"
+        LC_ALL=C.UTF-8 grep -qP '\p{Cyrillic}' "$russian" || fail "$russian is not Russian"
+        for file in "$english" "$russian"; do
+            lexgrog "$file" | grep -q "\"$page - " || fail "$file does not name $page"
+        done
+        # One a translation of the other: the same sections and options, in the same order.
+        macros() { grep -oE '^\.[A-Za-z]+' "$1" | tr '\n' ' '; }
+        [ "$(macros "$english")" = "$(macros "$russian")" ] ||
+            fail "$page: the pages differ in layout: $(macros "$english") / $(macros "$russian")"
+        names() { grep -oE '^\\fB[^\\]*(\\-[^\\]*)*\\fR' "$1"; }
+        [ "$(names "$english")" = "$(names "$russian")" ] ||
+            fail "$page: the pages list other options: $(names "$english") / $(names "$russian")"
+    done
     options=$("$render" --help | grep -oE -- '(^|[ ,])--?[a-z][a-z0-9]*' | sed 's/^[ ,]*//' | sort -u)
     [ -n "$options" ] || fail "zelks-render --help names no option"
-    for option in $options; do
-        grep -qE -- "(^|[ ,])$option( |,|$)" <<<"$text" || fail "zelks-render.1 lacks $option"
+    for row in "C $man_dir/zelks-render.1" "C.UTF-8 $man_dir/ru/zelks-render.1"; do
+        locale=${row%% *} file=${row#* }
+        text=$(LC_ALL=$locale MANWIDTH=200 man -l "$file" 2>/dev/null)
+        for option in $options; do
+            grep -qE -- "(^|[ ,])$option( |,|$)" <<<"$text" || fail "$file lacks $option"
+        done
     done
     ;;
 releases)
