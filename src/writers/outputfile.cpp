@@ -461,8 +461,8 @@ std::optional<Failure> writeInPlace(
             error = errno;
         if (error == 0)
             error = synchronise(fd);
-        if (error != 0 && made)
-            (void)::ftruncate(fd, 0);
+        // The first error is the one reported; a failure to empty the file again adds nothing.
+        if (error != 0 && made && ::ftruncate(fd, 0) != 0) { }
     }
     if (error != 0)
         return writeFailure(error, S_IFREG);
