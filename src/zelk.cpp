@@ -6,6 +6,7 @@
 #include "plot/renderer.h"
 #include "ui/authorsite.h"
 #include "ui/colordialog.h"
+#include "ui/hiddenfocus.h"
 #include "ui/imagepixels.h"
 
 #include <QDesktopServices>
@@ -48,6 +49,7 @@ TForm1::TForm1(QWidget* parent)
     icon.addFile(QStringLiteral(":/icons/zelks-16.png"), { 16, 16 });
     setWindowIcon(icon);
     new ui::StatusHints(StatusBar1, this); // owned by the window
+    new ui::HiddenFocus(this); // owned by the window
 }
 
 TForm1::~TForm1()

@@ -32,6 +32,9 @@ PhaseComboBox::PhaseComboBox(QWidget* parent)
     edit->setCompleter(nullptr);
     // Composed input would bypass the typing rules; the entries are plain digits.
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Typing, paste and cut are the ways in, as in the spin boxes; nothing is dropped in.
+    edit->setAcceptDrops(false);
+    setAcceptDrops(false);
     // Qt selects an entry matching the text when Return is pressed or the field loses the focus;
     // here an entry is selected only by choosing it or by the completion of a typed character.
     disconnect(edit, &QLineEdit::returnPressed, this, nullptr);

@@ -100,6 +100,9 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     m_edit->setTextMargins(0, 0, arrowWidth, 0);
     // Composed input would bypass the typing filter; a number box needs no input method.
     m_edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Typing, paste and cut are the ways in; text dropped from elsewhere would arrive without the
+    // focus, so that no loss of focus ever brought it into the range.
+    m_edit->setAcceptDrops(false);
     m_edit->installEventFilter(this);
     QPalette field = m_edit->palette();
     field.setColor(QPalette::Base, Qt::white);

@@ -13,9 +13,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QUrl>
+#include <QWheelEvent>
 
 using windowtest::control;
 
@@ -49,6 +52,8 @@ private slots:
     void widthBackTo490();
     void widenedAboutViewKeepsItsControls();
     void textEditsLastTheRun();
+    void textStaysStillWhileItFits_data();
+    void textStaysStillWhileItFits();
     void hidingAFocusedInputIsALossOfFocus_data();
     void hidingAFocusedInputIsALossOfFocus();
     void linkOpensTheAddressOncePerClick_data();
@@ -112,9 +117,9 @@ void TestAbout::views()
     QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
     // No input in a hidden group box keeps the focus.
     if (QWidget* focus = QApplication::focusWidget(); focus && aboutShown)
-        QVERIFY2(!qobject_cast<QGroupBox*>(focus->parentWidget())
-                && !qobject_cast<QGroupBox*>(focus->parentWidget()->parentWidget()),
-            qPrintable(focus->objectName()));
+        for (const char* box : { "GrBox1", "GrBox2", "GrBox3" })
+            QVERIFY2(
+                !control(m_form.get(), box)->isAncestorOf(focus), qPrintable(focus->objectName()));
 }
 
 void TestAbout::toggleDrawsNothingAndTheReturnRepaints()
@@ -224,6 +229,64 @@ void TestAbout::textEditsLastTheRun()
     m_form.reset();
     m_form = windowtest::startWindow();
     QCOMPARE(control<TMemo>(m_form.get(), "Memo1")->toPlainText(), stored);
+}
+
+void TestAbout::textStaysStillWhileItFits_data()
+{
+    QTest::addColumn<int>("addedLines"); // empty lines typed at the end of the text first
+    QTest::addColumn<QString>("way"); // how the user tries to move the text
+    QTest::addColumn<bool>("scrolls");
+    const QStringList ways { "click on the last line", "Ctrl+End", "Down 20 times", "Page Down",
+        "wheel" };
+    for (const QString& way : ways)
+        QTest::addRow("stored text, %s", qPrintable(way)) << 0 << way << false;
+    // Grown past the box, the text scrolls so that the caret stays in sight.
+    QTest::newRow("five lines more, Ctrl+End") << 5 << "Ctrl+End" << true;
+    QTest::newRow("five lines more, wheel") << 5 << "wheel" << true;
+}
+
+void TestAbout::textStaysStillWhileItFits()
+{
+    QFETCH(int, addedLines);
+    QFETCH(QString, way);
+    QFETCH(bool, scrolls);
+    clickAbout();
+    auto* memo = control<TMemo>(m_form.get(), "Memo1");
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, { 5, 5 });
+    QVERIFY(memo->hasFocus());
+    if (addedLines > 0) {
+        memo->moveCursor(QTextCursor::End);
+        for (int i = 0; i < addedLines; ++i)
+            QTest::keyClick(memo, Qt::Key_Return);
+        memo->moveCursor(QTextCursor::Start);
+    }
+    QCOMPARE(memo->textFits(), addedLines == 0);
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+    // Where the first line stands (the caret's own moves aside, the picture is the same).
+    const auto firstLineTop
+        = [memo] { return memo->cursorRect(QTextCursor(memo->document())).top(); };
+    const int before = firstLineTop();
+
+    if (way == u"click on the last line") {
+        QTextCursor end(memo->document()->lastBlock());
+        end.movePosition(QTextCursor::EndOfBlock);
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, memo->cursorRect(end).center());
+    } else if (way == u"Ctrl+End") {
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    } else if (way == u"Down 20 times") {
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(memo, Qt::Key_Down);
+    } else if (way == u"Page Down") {
+        QTest::keyClick(memo, Qt::Key_PageDown);
+    } else {
+        const QPointF centre = QRectF(memo->viewport()->rect()).center();
+        QWheelEvent turn(centre, memo->viewport()->mapToGlobal(centre), QPoint(),
+            QPoint(0, -120 * 3), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(memo->viewport(), &turn);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(memo->verticalScrollBar()->value() > 0, scrolls);
+    QCOMPARE(firstLineTop() != before, scrolls);
 }
 
 void TestAbout::hidingAFocusedInputIsALossOfFocus_data()

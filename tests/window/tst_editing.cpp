@@ -46,19 +46,6 @@ plot::PlotParams changed(plot::PlotParams params, const QString& pairs)
     return params;
 }
 
-QString describe(const plot::PlotParams& p)
-{
-    return QStringLiteral("NumP1=%1 Amplitud1=%2 NumP2=%3 Amplitud2=%4 Phase1=%5 period1=%6 "
-                          "Detail1=%7")
-        .arg(p.NumP1)
-        .arg(p.Amplitud1)
-        .arg(p.NumP2)
-        .arg(p.Amplitud2)
-        .arg(p.Phase1)
-        .arg(p.period1)
-        .arg(p.Detail1);
-}
-
 // Every picture handed to the plot area: the values the controls held, and whether the picture
 // is the one those values draw and is on the screen.
 class PaintLog : public QObject {

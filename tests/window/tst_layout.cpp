@@ -252,8 +252,7 @@ void TestLayout::controls_data()
         Qt::NoFocus);
     row("GrBox3", "GroupBox", "centralwidget", { 365, 214, 116, 132 }, none, none, true,
         Qt::NoFocus);
-    row("Button1", "QPushButton", "centralwidget", { 176, 336, 145, 25 }, "OK", none, false,
-        strong);
+    row("Button1", "TButton", "centralwidget", { 176, 336, 145, 25 }, "OK", none, false, strong);
     row("Memo1", "TMemo", "centralwidget", { 0, 32, 481, 265 }, none, none, false, strong);
 
     row("Label5", "QLabel", "GrBox1", { 49, 43, 58, 13 }, "Амплитуда", amplitudeHint, true, label);

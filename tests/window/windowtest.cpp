@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
 #include <QWheelEvent>
@@ -48,6 +49,19 @@ plot::PlotParams readControls(const QObject* form)
     p.Color4 = swatch("Color4");
     p.Color5 = swatch("Color5");
     return p;
+}
+
+QString describe(const plot::PlotParams& p)
+{
+    return QStringLiteral("NumP1=%1 Amplitud1=%2 NumP2=%3 Amplitud2=%4 Phase1=%5 period1=%6 "
+                          "Detail1=%7")
+        .arg(p.NumP1)
+        .arg(p.Amplitud1)
+        .arg(p.NumP2)
+        .arg(p.Amplitud2)
+        .arg(p.Phase1)
+        .arg(p.period1)
+        .arg(p.Detail1);
 }
 
 QImage referencePicture(const plot::PlotParams& params, QSize size)
@@ -131,6 +145,16 @@ Action wheel(const char* control, int angle)
     return make(Action::Wheel, control, {}, angle);
 }
 
+Action click(const char* control)
+{
+    return make(Action::Click, control);
+}
+
+Action drop(const char* control, const QString& text)
+{
+    return make(Action::Drop, control, text);
+}
+
 namespace {
 
 // The field a user clicks into to type: the edit field of a spin box or of the phase box.
@@ -157,6 +181,30 @@ void turnWheel(QWidget* control, int angle)
     QWheelEvent event(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, angle),
         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(control, &event);
+}
+
+// Enter, move and drop over the window at the control's middle; Qt's window hands them to the
+// control there that takes drops, or to the nearest parent that does, or to none.
+void dropText(TForm1* form, QWidget* control, const QString& text)
+{
+    QWindow* window = form->windowHandle();
+    QVERIFY(window);
+    const QPoint at = control->mapTo(form, control->rect().center());
+    QMimeData data;
+    data.setText(text);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted()) {
+        // Refused where it is: the user lets go there, and the drop goes nowhere.
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window, &leave);
+        return;
+    }
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
 }
 
 } // namespace
@@ -206,6 +254,12 @@ void perform(TForm1* form, const Action& action)
     }
     case Action::Wheel:
         turnWheel(target, action.number);
+        break;
+    case Action::Click:
+        QTest::mouseClick(fieldOf(target), Qt::LeftButton);
+        break;
+    case Action::Drop:
+        dropText(form, target, action.text);
         break;
     }
 }

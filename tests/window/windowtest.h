@@ -28,6 +28,9 @@ template <class T = QWidget> T* control(const QObject* form, const char* name)
 // The parameter set as the controls hold it now, read by the rules of each control.
 plot::PlotParams readControls(const QObject* form);
 
+// The seven inputs of a parameter set, for a failing comparison's message.
+QString describe(const plot::PlotParams& params);
+
 // The picture the plot library draws for params on a plot area of the given size.
 QImage referencePicture(const plot::PlotParams& params, QSize size);
 
@@ -40,10 +43,10 @@ QImage onScreen(const QWidget* widget);
 
 // One thing a user does in the window, performed with the mouse and the keyboard.
 struct Action {
-    enum Kind { ClickArrow, PressKey, Type, Paste, Leave, Hide, Resize, Wheel };
+    enum Kind { ClickArrow, PressKey, Type, Paste, Leave, Hide, Resize, Wheel, Click, Drop };
     Kind kind = PressKey;
     QString control; // object name of the control acted on
-    QString text; // what is typed or pasted; "up" or "down" for an arrow
+    QString text; // what is typed, pasted or dropped; "up" or "down" for an arrow
     int number = 0; // the key, the window's outer width, or the wheel's turn in eighths of a degree
     Qt::KeyboardModifiers modifiers;
 };
@@ -66,6 +69,11 @@ Action resizeTo(int outerWidth);
 // One notch of the mouse wheel over the control (positive: away from the user), as Qt hands it
 // to the control.
 Action wheel(const char* control, int angle);
+// A left click into the control's field (or the control itself, when it has none).
+Action click(const char* control);
+// Text dragged from another program and dropped onto the middle of the control, delivered to the
+// window as the window system delivers a drop, so that Qt picks the control that takes it.
+Action drop(const char* control, const QString& text);
 
 void perform(TForm1* form, const Action& action);
 void perform(TForm1* form, const Actions& actions);
