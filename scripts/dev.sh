@@ -30,7 +30,7 @@ packages=(
     qt6-svg-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
-    xvfb xauth x11-utils xdotool imagemagick
+    xvfb xauth x11-utils xdotool imagemagick openbox xclip
     dbus dbus-x11 at-spi2-core
     dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian locales debootstrap
     libx11-dev
