@@ -4,7 +4,7 @@
 // switch goes to the first tab stop of the view shown; Return clicks OK only when OK has the
 // focus. The menu bar shows the item selected in keyboard mode, and Escape leaves the focus where
 // it was. The inputs take no drops, while paste and cut work as before.
-#include "keys.h"
+#include "support/keys.h"
 #include "ui/phasecombobox.h"
 #include "ui/tmemo.h"
 #include "ui/tspinedit.h"
