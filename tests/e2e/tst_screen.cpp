@@ -1,6 +1,7 @@
 // The program as a user meets it: started in its own X server, an empty home and an empty runtime
 // folder of its own, looked at through screenshots, pointed at, clicked and typed into, and closed
 // with the mouse. A stand-in xdg-open first on the PATH logs what the desktop is asked to open.
+#include "support/runprogram.h"
 #include "ui/authorsite.h"
 
 #include <QDir>
@@ -19,34 +20,14 @@ constexpr int clientBelowMenu = 382; // plot area 361, a gap of 1, status bar 20
 constexpr int statusBarTop = 362; // below the menu bar
 constexpr int statusBarHeight = 20;
 
-// Runs a helper program to its end and gives its standard output.
+// The helpers' runs and the screenshots' comparison, from the test support.
 QByteArray run(const QString& program, const QStringList& arguments,
     const QProcessEnvironment& environment, int* exitCode = nullptr)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
+    return testsupport::runProgram(program, arguments, environment, exitCode);
 }
 
-// How many pixels differ (screenshots carry a colour space that pictures written by the renderer
-// do not, so the images are compared by their pixels); -1 for images of different sizes.
-int differingPixels(const QImage& shown, const QImage& expected)
-{
-    if (shown.size() != expected.size())
-        return -1;
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            differing += shown.pixel(x, y) != expected.pixel(x, y);
-    return differing;
-}
+using testsupport::differingPixels;
 
 struct WindowPlace {
     QPoint topLeft;
