@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -14,7 +15,7 @@ namespace render {
 
 namespace {
 
-enum class Kind { Number, Side, Phase, Colour, Output, Ops, Help };
+enum class Kind { Number, Side, Ratio, Phase, Colour, Output, Ops, Help };
 
 // The groups of the help and the manual page, in their order.
 enum class Group { Picture, Colours, Output, Other };
@@ -59,6 +60,13 @@ constexpr std::array options {
         "width of the plot area, 1 to 16384", Kind::Side, nullptr, nullptr, &RenderJob::width },
     Option { "--height", {}, "N", Group::Picture, "высота области графика, от 1 до 16384",
         "height of the plot area, 1 to 16384", Kind::Side, nullptr, nullptr, &RenderJob::height },
+    Option { "--pixel-ratio", {}, "K", Group::Picture,
+        "пикселей PNG на пиксель области графика, как на экране\n"
+        "с таким масштабом: десятичное число от 1 до 4 (1.25 или\n"
+        "1,25); рисунок SVG и --ops от него не зависят",
+        "PNG pixels per pixel of the plot area, as on a screen of that scale: a decimal from 1 "
+        "to 4 (1.25 or 1,25); the SVG drawing and --ops do not depend on it",
+        Kind::Ratio },
     Option { "--background", {}, "C", Group::Colours, "фон", "background", Kind::Colour, nullptr,
         &P::Color1 },
     Option { "--axes", {}, "C", Group::Colours, "оси, базовые линии и отметки периодов",
@@ -274,6 +282,32 @@ std::optional<std::string> readNumber(std::string_view name, std::string_view va
     return std::nullopt;
 }
 
+// Digits, then optionally a point (or a comma, as Russian writes it) and more digits.
+std::optional<std::string> readRatio(std::string_view name, std::string_view value, double& target)
+{
+    std::string text(value);
+    const std::size_t separator = text.find_first_of(".,");
+    if (separator != std::string::npos)
+        text[separator] = '.';
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::string_view whole = std::string_view(text).substr(0, separator);
+    const std::string_view fraction = separator == std::string::npos
+        ? std::string_view()
+        : std::string_view(text).substr(separator + 1);
+    const bool wellFormed = !whole.empty() && std::all_of(whole.begin(), whole.end(), isDigit)
+        && (separator == std::string::npos
+            || (!fraction.empty() && std::all_of(fraction.begin(), fraction.end(), isDigit)));
+    double ratio = 0;
+    if (!wellFormed
+        || std::from_chars(text.data(), text.data() + text.size(), ratio).ec != std::errc())
+        return std::string(name) + ": " + quoted(value)
+            + " — не десятичное число (цифры, затем, если нужно, точка и ещё цифры)";
+    if (!(ratio >= lowestPixelRatio && ratio <= highestPixelRatio))
+        return std::string(name) + ": " + quoted(value) + " — вне диапазона от 1 до 4";
+    target = ratio;
+    return std::nullopt;
+}
+
 std::optional<std::string> readPhase(
     std::string_view name, std::string_view value, std::int32_t& target)
 {
@@ -333,6 +367,8 @@ std::optional<std::string> apply(
         return readNumber(name, value, int32Min, int32Max, job.params.*option.number);
     case Kind::Side:
         return readNumber(name, value, 1, maxSide, job.*option.side);
+    case Kind::Ratio:
+        return readRatio(name, value, job.pixelRatio);
     case Kind::Phase:
         return readPhase(name, value, job.params.Phase1);
     case Kind::Colour:
@@ -355,6 +391,8 @@ std::string initialValue(const Option& option)
         return std::to_string(defaults.*option.number);
     case Kind::Side:
         return std::to_string(RenderJob {}.*option.side);
+    case Kind::Ratio:
+        return "1";
     case Kind::Phase:
         return std::string(phaseEntries[static_cast<std::size_t>(defaults.Phase1)]);
     case Kind::Colour:

@@ -19,10 +19,17 @@ inline constexpr std::int32_t maxSide = 16384;
 
 enum class OutputKind { Png, Svg, Ops };
 
+// The device pixel ratios a PNG can be drawn at.
+inline constexpr double lowestPixelRatio = 1.0;
+inline constexpr double highestPixelRatio = 4.0;
+
 struct RenderJob {
     plot::PlotParams params;
-    std::int32_t width = defaultSide;
+    std::int32_t width = defaultSide; // of the plot area, in logical pixels
     std::int32_t height = defaultSide;
+    // Device pixels of the PNG per logical pixel, as on a screen of that density; the SVG and the
+    // listing do not depend on it.
+    double pixelRatio = 1.0;
     OutputKind output = OutputKind::Ops;
     std::string path; // the file for Png and Svg
     std::string pathOption; // the option that named it, as typed ("-o" or "--output")

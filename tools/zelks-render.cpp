@@ -81,19 +81,23 @@ struct FreeMemory {
 
 std::optional<std::string> pngBytes(const render::RenderJob& job, std::string& error)
 {
-    const std::size_t count
-        = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+    // The plot area of width x height logical pixels, in the device pixels of its ratio.
+    const plot::PixelRatio ratio(job.pixelRatio);
+    const std::int32_t width = ratio.deviceSize(job.width);
+    const std::int32_t height = ratio.deviceSize(job.height);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     // Zeroed memory, which the system hands out without writing it: the paint fills the whole
     // area first anyway, and nothing stray can reach the file.
     const std::unique_ptr<std::uint32_t[], FreeMemory> pixels(
         static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
     if (!pixels) {
-        error = "--width/--height: не хватает памяти для картинки " + std::to_string(job.width)
-            + "x" + std::to_string(job.height);
+        error = std::string(ratio.isOne() ? "--width/--height" : "--width/--height/--pixel-ratio")
+            + ": не хватает памяти для картинки " + std::to_string(width) + "x"
+            + std::to_string(height);
         return std::nullopt;
     }
-    const plot::PixelBuffer image { pixels.get(), job.width, job.height, job.width };
-    plot::RasterCanvas canvas(image);
+    const plot::PixelBuffer image { pixels.get(), width, height, width };
+    plot::RasterCanvas canvas(image, ratio);
     plot::render(job.params, job.width, job.height, canvas);
 
     std::string bytes;

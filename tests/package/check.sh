@@ -147,7 +147,7 @@ manpages)
         [ "$(names "$english")" = "$(names "$russian")" ] ||
             fail "$page: the pages list other options: $(names "$english") / $(names "$russian")"
     done
-    options=$("$render" --help | grep -oE -- '(^|[ ,])--?[a-z][a-z0-9]*' | sed 's/^[ ,]*//' | sort -u)
+    options=$("$render" --help | grep -oE -- '(^|[ ,])--?[a-z]([a-z0-9-]*[a-z0-9])?' | sed 's/^[ ,]*//' | sort -u)
     [ -n "$options" ] || fail "zelks-render --help names no option"
     for row in "C $man_dir/zelks-render.1" "C.UTF-8 $man_dir/ru/zelks-render.1"; do
         locale=${row%% *} file=${row#* }

@@ -24,6 +24,7 @@ struct Picture {
     plot::PlotParams params;
     int width = 361;
     int height = 361;
+    double pixelRatio = 1.0; // of the PNG
 };
 
 Picture changed(const std::function<void(Picture&)>& change)
@@ -114,8 +115,10 @@ QStringList expectedListing(const Picture& picture)
 
 QImage expectedImage(const Picture& picture)
 {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    plot::RasterCanvas canvas(ui::pixelsOf(image));
+    const plot::PixelRatio ratio(picture.pixelRatio);
+    QImage image(
+        ratio.deviceSize(picture.width), ratio.deviceSize(picture.height), QImage::Format_RGB32);
+    plot::RasterCanvas canvas(ui::pixelsOf(image), ratio);
     plot::render(picture.params, picture.width, picture.height, canvas);
     return image;
 }
@@ -166,6 +169,8 @@ private slots:
     void pngPixels();
     void pngMatchesRasterCanvas();
     void pngIsReproducible();
+    void atAPixelRatio_data();
+    void atAPixelRatio();
     void svgDocument();
     void extremeValues_data();
     void extremeValues();
@@ -441,8 +446,8 @@ void tst_ZelksRender::help()
         QCOMPARE(run.err, QByteArray());
         QVERIFY(run.out.startsWith("Запуск: zelks-render"));
         for (const char* option : { "--periods1", "--amplitude1", "--periods2", "--amplitude2",
-                 "--phase", "--scale", "--detail", "--width", "--height", "--background", "--axes",
-                 "--color1", "--color2", "--color3", "-o", "--ops" })
+                 "--phase", "--scale", "--detail", "--width", "--height", "--pixel-ratio",
+                 "--background", "--axes", "--color1", "--color2", "--color3", "-o", "--ops" })
             QVERIFY2(run.out.contains(option), option);
     }
 }
@@ -543,6 +548,74 @@ void tst_ZelksRender::pngIsReproducible()
     // Nothing but the two pictures: no temporary file stays behind.
     QCOMPARE(directoryEntries(directory.path()),
         QStringList({ QStringLiteral("first.png"), QStringLiteral("second.png") }));
+}
+
+void tst_ZelksRender::atAPixelRatio_data()
+{
+    QTest::addColumn<QString>("ratio"); // as typed
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<QSize>("size"); // of the PNG
+
+    const QStringList wide { "--width", "500", "--height", "200", "--periods2", "3" };
+    Picture widePicture = changed([](Picture& p) {
+        p.width = 500, p.height = 200;
+        p.params.NumP2 = 3;
+    });
+    struct Ratio {
+        const char* typed;
+        double value;
+        QSize startUpSize;
+        QSize wideSize;
+    };
+    // floor(k * 361), floor(k * 500) and floor(k * 200)
+    const Ratio ratios[] = { { "1", 1.0, { 361, 361 }, { 500, 200 } },
+        { "1.25", 1.25, { 451, 451 }, { 625, 250 } }, { "1,5", 1.5, { 541, 541 }, { 750, 300 } },
+        { "1.75", 1.75, { 631, 631 }, { 875, 350 } }, { "2", 2.0, { 722, 722 }, { 1000, 400 } },
+        { "3", 3.0, { 1083, 1083 }, { 1500, 600 } },
+        { "4.0", 4.0, { 1444, 1444 }, { 2000, 800 } } };
+    for (const Ratio& r : ratios) {
+        Picture startUp;
+        startUp.pixelRatio = r.value;
+        widePicture.pixelRatio = r.value;
+        QTest::addRow("start-up at %s", r.typed)
+            << r.typed << QStringList() << startUp << r.startUpSize;
+        QTest::addRow("wide and low at %s", r.typed)
+            << r.typed << wide << widePicture << r.wideSize;
+    }
+}
+
+void tst_ZelksRender::atAPixelRatio()
+{
+    QFETCH(QString, ratio);
+    QFETCH(QStringList, args);
+    QFETCH(Picture, picture);
+    QFETCH(QSize, size);
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString png = directory.filePath(QStringLiteral("picture.png"));
+    const QStringList withRatio = QStringList(args) << QStringLiteral("--pixel-ratio") << ratio;
+    const Run run = runRender(QStringList(withRatio) << QStringLiteral("-o") << png);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QImage written = QImage(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(written.size(), size);
+    QCOMPARE(written, expectedImage(picture));
+
+    // The drawing and the listing are those of ratio 1, byte for byte; the SVG keeps the logical
+    // size, which a viewer scales to the screen itself.
+    const QString svg = directory.filePath(QStringLiteral("picture.svg"));
+    const QString plainSvg = directory.filePath(QStringLiteral("plain.svg"));
+    QCOMPARE(runRender(QStringList(withRatio) << QStringLiteral("-o") << svg).exitCode, 0);
+    QCOMPARE(runRender(QStringList(args) << QStringLiteral("-o") << plainSvg).exitCode, 0);
+    QCOMPARE(fileBytes(svg), fileBytes(plainSvg));
+    const svgtest::Drawing drawing = svgtest::readDrawing(fileBytes(svg));
+    QCOMPARE(attribute(drawing.root, "width"), QString::number(picture.width));
+    QCOMPARE(attribute(drawing.root, "height"), QString::number(picture.height));
+    const Run listed = runRender(QStringList(withRatio) << QStringLiteral("--ops"));
+    QCOMPARE(listed.exitCode, 0);
+    QCOMPARE(listing(listed.out), expectedListing(picture));
 }
 
 void tst_ZelksRender::svgDocument()
