@@ -1,34 +1,58 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets for a long time, all at once, each in its own process, and prints what each
 # reached (executions, coverage, features). Builds them first with the fuzz preset (clang,
-# optimised, libFuzzer + ASan + UBSan).
+# optimised, libFuzzer + ASan + UBSan). The targets and their options are those CTest runs
+# (tests/fuzz/CMakeLists.txt), only for longer.
 #
 #   scripts/fuzz.sh [SECONDS [TARGET...]]    default: 600 seconds, every target
 #
-# What a target finds is kept in build/fuzz/corpus/<target> and used again by the next run; a crash
-# leaves its input in build/fuzz/findings/ and makes the script end with 1.
+# What a target finds is kept in build/fuzz/tests/fuzz/corpus/<target> and used again by the next
+# run; a failing input is left in build/fuzz/tests/fuzz/findings/ and makes the script end with 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 shift || true
-targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(reading renderer options canvas pngwriter svgwriter)
-
+root=build/fuzz
 cmake --preset fuzz >/dev/null
+
+# The fuzz tests of CTest as lines: with "names" each target's name, otherwise its name and its
+# command, the words separated by the unit separator. CTest knows a command once it is built.
+fuzz_tests() { # names|commands
+    ctest --test-dir "$root" -R '^fuzz\.' --show-only=json-v1 | python3 -c '
+import json, sys
+for test in json.load(sys.stdin)["tests"]:
+    words = [test["name"].removeprefix("fuzz.")]
+    if sys.argv[1] == "commands":
+        if "command" not in test:
+            continue
+        words += test["command"]
+    print("\x1f".join(words))
+' "$1"
+}
+
+mapfile -t known < <(fuzz_tests names | sort)
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=("${known[@]}")
+for target in "${targets[@]}"; do
+    printf '%s\n' "${known[@]}" | grep -qxF "$target" || {
+        echo "no fuzz target $target; there are: ${known[*]}" >&2
+        exit 2
+    }
+done
 cmake --build --preset fuzz --target "${targets[@]}"
 
-root=build/fuzz
-mkdir -p "$root/findings" "$root/logs"
+declare -A commands
+while IFS= read -r line; do
+    commands[${line%%$'\x1f'*}]=${line#*$'\x1f'}
+done < <(fuzz_tests commands)
+
+mkdir -p "$root/logs"
 pids=()
 for target in "${targets[@]}"; do
-    corpus=$root/corpus/$target
-    mkdir -p "$corpus"
-    dictionary=()
-    [ -f "tests/fuzz/$target.dict" ] && dictionary=("-dict=tests/fuzz/$target.dict")
-    "$root/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-        -print_final_stats=1 -artifact_prefix="$root/findings/$target-" "${dictionary[@]}" \
-        "$corpus" "tests/fuzz/corpus/$target" >"$root/logs/$target.log" 2>&1 &
+    IFS=$'\x1f' read -r -a command <<<"${commands[$target]}"
+    command=("${command[@]/#-max_total_time=*/-max_total_time=$seconds}")
+    "${command[@]}" >"$root/logs/$target.log" 2>&1 &
     pids+=($!)
 done
 

@@ -2,8 +2,8 @@
 // pen widths, on a small image, compared pixel for pixel with a plain reading of the line rule:
 // at every main coordinate the segment spans, the pixel nearest to the ideal line (half-way going
 // to the smaller minor coordinate), widened across the minor axis, the destination's left out.
-#include "../plot/linerule.h"
 #include "plot/rastercanvas.h"
+#include "support/linerule.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // ends, and, its elements painted in document order with the raster canvas's line rule, give the
 // very pixels the raster canvas paints for the same operations: so no line of one colour went
 // below one of another that it overlaps, and no fill moved across a line.
-#include "../plot/linerule.h"
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
+#include "support/linerule.h"
 #include "support/svgdrawing.h"
 #include "writers/svgcanvas.h"
 

@@ -2,11 +2,11 @@
 // widths, clipping of far-away segments against a reference drawn straight from the line rule,
 // colours, the current position, the start-up picture, and whole pictures at device pixel ratios
 // against a reading of the device rule of its own.
-#include "linerule.h"
 #include "plot/pixelratio.h"
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
+#include "support/linerule.h"
 
 #include <algorithm>
 #include <cstddef>
