@@ -1,9 +1,11 @@
 #include "zelk.h"
 
 #include "app/statushints.h"
+#include "plot/description.h"
 #include "plot/fitwidth.h"
 #include "plot/params.h"
 #include "plot/renderer.h"
+#include "ui/accessibility.h"
 #include "ui/authorsite.h"
 #include "ui/colordialog.h"
 #include "ui/hiddenfocus.h"
@@ -37,6 +39,7 @@ TForm1::TForm1(QWidget* parent)
     , ColorDialog1(new TColorDialog(this))
 {
     Form1 = this;
+    ui::installAccessibility();
     setupUi(this);
     // Window flags and the place are no Designer properties: a minimise and a close button, a
     // system menu, no maximise button.
@@ -107,6 +110,10 @@ void TForm1::EkranPaint(QObject*)
         plot::render(params, Ekran->width(), Ekran->height(), canvas);
     }
     Ekran->present();
+    // What a screen reader says of the picture; Qt announces each new description.
+    const QString description = QString::fromStdString(plot::describe(params));
+    if (Ekran->accessibleDescription() != description)
+        Ekran->setAccessibleDescription(description);
 }
 
 void TForm1::FormResize(QObject*)

@@ -11,6 +11,9 @@ public:
     explicit ClickLabel(QWidget* parent = nullptr);
     ~ClickLabel() override = default;
 
+    // Announces Click as a click with the mouse does (a screen reader's press).
+    void click() { emit Click(this); }
+
 signals:
     // A left press and release inside the label.
     void Click(QObject* sender);

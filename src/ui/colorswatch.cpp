@@ -1,5 +1,6 @@
 #include "ui/colorswatch.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 ColorSwatch::ColorSwatch(QWidget* parent)
@@ -16,6 +17,11 @@ void ColorSwatch::setColor(const QColor& color)
         return;
     m_color = opaque;
     update();
+    // A screen reader hears the colour in the swatch's description.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 plot::Rgb ColorSwatch::rgb() const

@@ -2,6 +2,7 @@
 
 #include "plot/params.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFocusEvent>
@@ -20,10 +21,12 @@ constexpr int arrowWidth = 13;
 constexpr int repeatDelayMs = 400;
 constexpr int repeatIntervalMs = 100;
 
-QToolButton* makeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow)
+QToolButton* makeArrow(
+    QWidget* parent, const char* name, Qt::ArrowType arrow, const QString& accessibleName)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(accessibleName);
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -92,8 +95,8 @@ bool isTypingSequence(const QKeyEvent& key)
 TSpinEdit::TSpinEdit(QWidget* parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
-    , m_up(makeArrow(this, "up", Qt::UpArrow))
-    , m_down(makeArrow(this, "down", Qt::DownArrow))
+    , m_up(makeArrow(this, "up", Qt::UpArrow, QStringLiteral("больше")))
+    , m_down(makeArrow(this, "down", Qt::DownArrow, QStringLiteral("меньше")))
 {
     m_edit->setObjectName(QStringLiteral("edit"));
     m_edit->setText(QString::number(m_minValue));
@@ -112,7 +115,13 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     setFocusPolicy(m_edit->focusPolicy());
     setFocusProxy(m_edit);
 
-    connect(m_edit, &QLineEdit::textChanged, this, [this] { emit Change(this); });
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent changed(this, Value());
+            QAccessible::updateAccessibility(&changed);
+        }
+        emit Change(this);
+    });
     for (QAbstractButton* arrow : { m_up, m_down })
         connect(arrow, &QAbstractButton::pressed, m_edit,
             [this] { m_edit->setFocus(Qt::MouseFocusReason); });
@@ -212,6 +221,17 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
         clampOnFocusLoss();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TSpinEdit::event(QEvent* event)
+{
+    // The field is what takes the focus, so a screen reader that reads the focused control
+    // hears the box's own name and description there too.
+    if (event->type() == QEvent::Polish) {
+        m_edit->setAccessibleName(accessibleName());
+        m_edit->setAccessibleDescription(accessibleDescription());
+    }
+    return QWidget::event(event);
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent* event)

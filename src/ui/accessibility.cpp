@@ -1,0 +1,217 @@
+#include "ui/accessibility.h"
+
+#include "ui/clicklabel.h"
+#include "ui/colorswatch.h"
+#include "ui/phasecombobox.h"
+#include "ui/plotarea.h"
+#include "ui/sitelink.h"
+#include "ui/tspinedit.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A TSpinEdit as a spin box: the field and the two arrows are its children, its value the number
+// its text reads as. A value set from outside is set as the arrows and the fit-to-width rule set
+// the box: brought into the range, written as the text, announced by the box's change event.
+class SpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinEditAccessible(TSpinEdit* box)
+        : QAccessibleWidget(box, QAccessible::SpinBox)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        // A screen reader takes the value of a spin box from its name or value, never the field.
+        if (t == QAccessible::Value)
+            return box()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return box()->Value(); }
+    QVariant maximumValue() const override { return box()->MaxValue(); }
+    QVariant minimumValue() const override { return box()->MinValue(); }
+    QVariant minimumStepSize() const override { return box()->Increment(); }
+
+    void setCurrentValue(const QVariant& value) override
+    {
+        bool isNumber = false;
+        const double wanted = value.toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(wanted))
+            return;
+        // Clamped here already, since a double can lie beyond what an int holds.
+        const double inRange = std::clamp(
+            wanted, static_cast<double>(box()->MinValue()), static_cast<double>(box()->MaxValue()));
+        box()->setValue(static_cast<int>(std::lround(inRange)));
+    }
+
+private:
+    TSpinEdit* box() const { return static_cast<TSpinEdit*>(widget()); }
+};
+
+// The phase box as a combo box named by the layout. Qt's own combo box interface names itself
+// by its text on this platform; here the text is its value, as for the spin boxes. Its children
+// are the text field and the list of entries, whose items a screen reader reads while the list is
+// open and the user moves through it.
+class PhaseBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PhaseBoxAccessible(PhaseComboBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->lineEdit()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return 2; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        if (index == 1)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->lineEdit())
+            return 0;
+        if (child->object() == box()->view())
+            return 1;
+        return -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { showMenuAction(), pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name == showMenuAction() || name == pressAction())
+            box()->showPopup();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    PhaseComboBox* box() const { return static_cast<PhaseComboBox*>(widget()); }
+};
+
+// A label that announces a click, pressed through the interface: the press is queued, so that
+// what the click opens (the modal colour dialog) runs after the screen reader's request has
+// been answered, not inside it.
+class ClickLabelAccessible : public QAccessibleWidget {
+public:
+    ClickLabelAccessible(ClickLabel* label, QAccessible::Role role)
+        : QAccessibleWidget(label, role)
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (widget()->isEnabled() && widget()->isVisible())
+            QMetaObject::invokeMethod(
+                static_cast<ClickLabel*>(widget()), &ClickLabel::click, Qt::QueuedConnection);
+    }
+};
+
+// A swatch: a button named by the layout, described by its hint and the colour it holds.
+class SwatchAccessible : public ClickLabelAccessible {
+public:
+    explicit SwatchAccessible(ColorSwatch* swatch)
+        : ClickLabelAccessible(swatch, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description)
+            return ClickLabelAccessible::text(t);
+        const QString hint = ClickLabelAccessible::text(t);
+        const QString colour = ui::colourInWords(static_cast<ColorSwatch*>(widget())->Color());
+        return hint.isEmpty() ? colour : hint + QStringLiteral(": ") + colour;
+    }
+};
+
+// The site link: a link named by the address it shows.
+class LinkAccessible : public ClickLabelAccessible {
+public:
+    explicit LinkAccessible(SiteLink* link)
+        : ClickLabelAccessible(link, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString text = ClickLabelAccessible::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            return static_cast<SiteLink*>(widget())->text();
+        return text;
+    }
+};
+
+QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TSpinEdit"))
+        return new SpinEditAccessible(static_cast<TSpinEdit*>(object));
+    if (className == QLatin1String("PhaseComboBox"))
+        return new PhaseBoxAccessible(static_cast<PhaseComboBox*>(object));
+    if (className == QLatin1String("ColorSwatch"))
+        return new SwatchAccessible(static_cast<ColorSwatch*>(object));
+    if (className == QLatin1String("SiteLink"))
+        return new LinkAccessible(static_cast<SiteLink*>(object));
+    if (className == QLatin1String("PlotArea"))
+        return new QAccessibleWidget(static_cast<PlotArea*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+namespace ui {
+
+void installAccessibility()
+{
+    // Qt keeps a factory only once.
+    QAccessible::installFactory(interfaceFor);
+}
+
+QString colourInWords(const QColor& colour)
+{
+    return QStringLiteral("красный %1, зелёный %2, синий %3")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue());
+}
+
+} // namespace ui
