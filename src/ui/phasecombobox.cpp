@@ -43,6 +43,18 @@ PhaseComboBox::PhaseComboBox(QWidget* parent)
     connect(this, &QComboBox::activated, this, &PhaseComboBox::choose);
 }
 
+bool PhaseComboBox::event(QEvent* event)
+{
+    // The field is what takes the focus, so a screen reader that reads the focused control
+    // hears the box's own name and description there too. The layout sets them after the box
+    // is made, so they are taken over when it is shown.
+    if (event->type() == QEvent::Show) {
+        lineEdit()->setAccessibleName(accessibleName());
+        lineEdit()->setAccessibleDescription(accessibleDescription());
+    }
+    return QComboBox::event(event);
+}
+
 void PhaseComboBox::setItemIndex(int index)
 {
     m_itemIndex = index >= 0 && index < count() ? index : -1;

@@ -28,6 +28,7 @@ signals:
     void Change(QObject* sender);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

@@ -226,8 +226,9 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
 bool TSpinEdit::event(QEvent* event)
 {
     // The field is what takes the focus, so a screen reader that reads the focused control
-    // hears the box's own name and description there too.
-    if (event->type() == QEvent::Polish) {
+    // hears the box's own name and description there too. The layout sets them after the box
+    // is made, so they are taken over when it is shown.
+    if (event->type() == QEvent::Show) {
         m_edit->setAccessibleName(accessibleName());
         m_edit->setAccessibleDescription(accessibleDescription());
     }
