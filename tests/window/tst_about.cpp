@@ -7,7 +7,6 @@
 #include "ui/tspinedit.h"
 #include "windowtest.h"
 
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,17 +22,6 @@
 using windowtest::control;
 
 namespace {
-
-// Takes the requests to open a web address that would go to the desktop.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> requests;
-
-public slots:
-    void open(const QUrl& url) { requests << url; }
-};
 
 const QStringList plotView = { "Ekran", "GrBox1", "GrBox2", "GrBox3" };
 const QStringList aboutView = { "Memo1", "Link_wuk", "Button1" };
@@ -338,9 +326,7 @@ void TestAbout::linkOpensTheAddressOncePerClick_data()
 void TestAbout::linkOpensTheAddressOncePerClick()
 {
     QFETCH(int, clicks);
-    UrlRecorder recorder;
-    for (const char* scheme : { "http", "https", "file", "mailto" })
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    windowtest::UrlRecorder recorder({ "http", "https", "file", "mailto" });
     clickAbout();
     auto* link = control(m_form.get(), "Link_wuk");
     for (int i = 0; i < clicks; ++i)
@@ -348,8 +334,6 @@ void TestAbout::linkOpensTheAddressOncePerClick()
     // A press that ends outside the label is no click.
     QTest::mousePress(link, Qt::LeftButton, {}, link->rect().center());
     QTest::mouseRelease(link, Qt::LeftButton, {}, link->rect().bottomRight() + QPoint(5, 5));
-    for (const char* scheme : { "http", "https", "file", "mailto" })
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 
     const QList<QUrl> expected(clicks, QUrl(QString::fromUtf8(ui::authorSite)));
     QCOMPARE(recorder.requests, expected);

@@ -14,7 +14,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
@@ -459,25 +458,9 @@ void TstAccessibility::aboutView()
     QCOMPARE(interfaceOf(m_form.get(), "Button1")->text(QAccessible::Name), QStringLiteral("OK"));
 }
 
-namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> requests;
-
-public slots:
-    void open(const QUrl& url) { requests << url; }
-};
-
-} // namespace
-
 void TstAccessibility::linkPressOpensTheAddress()
 {
-    UrlRecorder recorder;
-    for (const char* scheme : { "http", "https" })
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    windowtest::UrlRecorder recorder({ "http", "https" });
     m_form->N2Click();
     QAccessibleInterface* link = interfaceOf(m_form.get(), "Link_wuk");
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -485,8 +468,6 @@ void TstAccessibility::linkPressOpensTheAddress()
     QCOMPARE(recorder.requests.first(), QUrl(QString::fromUtf8(ui::authorSite)));
     QTest::qWait(50);
     QCOMPARE(recorder.requests.size(), 1);
-    for (const char* scheme : { "http", "https" })
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 void TstAccessibility::hiddenViewIsInvisible_data()

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -271,6 +272,19 @@ void perform(TForm1* form, const Actions& actions)
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+UrlRecorder::UrlRecorder(const QStringList& schemes)
+    : m_schemes(schemes)
+{
+    for (const QString& scheme : m_schemes)
+        QDesktopServices::setUrlHandler(scheme, this, "open");
+}
+
+UrlRecorder::~UrlRecorder()
+{
+    for (const QString& scheme : m_schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 } // namespace windowtest

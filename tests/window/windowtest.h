@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QList>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 namespace windowtest {
@@ -77,6 +78,24 @@ Action drop(const char* control, const QString& text);
 
 void perform(TForm1* form, const Action& action);
 void perform(TForm1* form, const Actions& actions);
+
+// Takes the requests to open a web address that would go to the desktop, for the given schemes,
+// while it lives.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UrlRecorder(const QStringList& schemes);
+    ~UrlRecorder() override;
+
+    QList<QUrl> requests;
+
+public slots:
+    void open(const QUrl& url) { requests << url; }
+
+private:
+    const QStringList m_schemes;
+};
 
 // What most window tests build on: every test function gets a new window in m_form, started as
 // the program starts it, and the window goes again after the function.
