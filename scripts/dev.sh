@@ -35,6 +35,7 @@ packages=(
     dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian locales debootstrap
     libx11-dev
     hyperfine gnuplot-nox time python3
+    acl attr
 )
 
 install_missing_packages() { # package...

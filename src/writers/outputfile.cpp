@@ -488,17 +488,21 @@ std::optional<Failure> writeWholeFile(
         return writeNewFile(folder.get(), place, bytes, show);
     }
     const bool throughLink = S_ISLNK(named.st_mode);
+    // A link to the program's own output (/dev/stdout, /proc/self/fd/1) is written through that
+    // stream, without opening it again: a pipe whose reader has gone would block the opening for
+    // ever, and a socket cannot be opened at all.
+    struct stat linked { };
+    if (throughLink && ::fstatat(folder.get(), place.name.c_str(), &linked, 0) == 0)
+        if (const int stream = standardStreamOf(linked); stream >= 0)
+            return writeInto(stream, linked.st_mode, bytes);
     Descriptor file(::openat(folder.get(), place.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     bool made = false;
     if (!file) {
         const int error = errno;
         struct stat target { };
         if (error == ENXIO && ::fstatat(folder.get(), place.name.c_str(), &target, 0) == 0
-            && S_ISSOCK(target.st_mode)) {
-            if (const int stream = standardStreamOf(target); stream >= 0)
-                return writeInto(stream, target.st_mode, bytes);
+            && S_ISSOCK(target.st_mode))
             return writeToSocket(path, bytes);
-        }
         if (error != ENOENT || !throughLink)
             return openFailure(error, throughLink);
         // A link to a file not yet made: the kernel makes it where the link leads, if it allows.
@@ -511,8 +515,6 @@ std::optional<Failure> writeWholeFile(
     struct stat opened { };
     if (::fstat(file.get(), &opened) != 0)
         return Failure { systemReason(errno) };
-    if (const int stream = throughLink ? standardStreamOf(opened) : -1; stream >= 0)
-        return writeInto(stream, opened.st_mode, bytes);
     if (!S_ISREG(opened.st_mode))
         return writeInto(file.get(), opened.st_mode, bytes);
     if (!made && !throughLink && opened.st_nlink == 1) {
