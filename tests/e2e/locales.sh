@@ -10,14 +10,7 @@
 set -euo pipefail
 
 zelks=$1 locale=$2
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../support/shell.sh"
 for tool in Xvfb xdotool; do
     command -v $tool >/dev/null || skip "$tool is not installed; the set-up script installs it"
 done

@@ -15,10 +15,7 @@
 #                                             with a line naming where
 set -euo pipefail
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../support/shell.sh"
 
 the_package() {
     local found=("$1"/zelks_*.deb)

@@ -14,14 +14,7 @@
 set -euo pipefail
 
 deb_dir=$1 cache=$2
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../support/shell.sh"
 
 [ "$(id -u)" -eq 0 ] || skip "making a minimal root needs root (debootstrap, chroot)"
 command -v debootstrap >/dev/null || skip "debootstrap is not installed; the set-up script installs it"
