@@ -36,14 +36,17 @@ bool holds(const QWidget* widget, const QWidget* focus)
 
 bool HiddenFocus::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != m_window)
+    // Every event of the program passes here: the cheap tests first.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::FocusOut && type != QEvent::Hide) || !watched->isWidgetType()
+        || static_cast<QWidget*>(watched)->window() != m_window)
         return QObject::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::FocusOut
+    if (type == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason
         && !qobject_cast<QMenuBar*>(widget)) {
         m_lentToMenuBar = widget;
-    } else if (event->type() == QEvent::Hide && !event->spontaneous() && widget != m_window
+    } else if (type == QEvent::Hide && !event->spontaneous() && widget != m_window
         && m_window->isVisible()) {
         // Before Qt's own move: the hide event reaches the control first, then Qt looks for the
         // next control that can take the focus.
