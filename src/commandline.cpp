@@ -111,6 +111,19 @@ std::string displayOptions(std::span<const std::string_view> args)
     return options;
 }
 
+std::optional<std::string_view> platformOption(std::span<const std::string_view> args)
+{
+    std::optional<std::string_view> platform;
+    for (std::size_t k = 0; k + 1 < args.size(); ++k) {
+        if (!isDisplayOption(args[k]))
+            continue;
+        if (args[k].ends_with("-platform"))
+            platform = args[k + 1];
+        ++k;
+    }
+    return platform;
+}
+
 std::optional<int> answerFromTerminal(std::span<const std::string_view> args)
 {
     const std::optional<Answer> answer = requestedAnswer(args);

@@ -38,6 +38,8 @@ std::optional<Answer> requestedAnswer(std::span<const std::string_view> args);
 bool namesDisplay(std::span<const std::string_view> args);
 // Those options with their values as given, separated by blanks ("-platform xcb"); empty if none.
 std::string displayOptions(std::span<const std::string_view> args);
+// The value of the last -platform option, which is the one Qt takes; nothing if none.
+std::optional<std::string_view> platformOption(std::span<const std::string_view> args);
 
 // Prints what the arguments after the program's name ask for and gives the exit code, or nothing
 // when the window should start: 0 once the text is written, 1 when standard output cannot take it.

@@ -8,6 +8,7 @@
 #include "app/displaycheck.h"
 #include "app/fontsubstitutions.h"
 #include "app/guardedapplication.h"
+#include "app/platformorder.h"
 #include "app/sessionenvironment.h"
 #include "commandline.h"
 #include "zelk.h"
@@ -27,16 +28,23 @@ int main(int argc, char** argv)
         return 1;
     }
     ui::settleSessionEnvironment();
-    std::optional<ui::GuardedApplication> made;
-    {
-        const ui::PlatformStartGuard guard(cli::displayOptions(args));
-        made.emplace(argc, argv);
+    if (ui::settleWaylandStart(cli::platformOption(args)) == ui::WaylandStart::Impossible) {
+        std::fputs(ui::unreachableDisplayMessage(cli::displayOptions(args)).c_str(), stderr);
+        return 1;
     }
-    ui::GuardedApplication& application = *made;
-    ui::DesktopOpener opener(ui::startEnvironment());
-    opener.handleWebAddresses();
-    ui::pinFontSubstitutions();
-    TForm1 form;
-    form.show();
-    return application.exec();
+    std::optional<ui::GuardedApplication> application;
+    std::optional<ui::DesktopOpener> opener;
+    std::optional<TForm1> form;
+    {
+        ui::PlatformStartGuard guard(cli::displayOptions(args));
+        application.emplace(argc, argv);
+        guard.requireScreen();
+        opener.emplace(ui::startEnvironment());
+        opener->handleWebAddresses();
+        ui::pinFontSubstitutions();
+        form.emplace();
+        // The platform window is made here, where some platforms fail for want of a screen.
+        form->show();
+    }
+    return application->exec();
 }

@@ -1,6 +1,10 @@
 #include "app/displaycheck.h"
 
+#include "app/sessionenvironment.h"
+
+#include <QGuiApplication>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +16,14 @@ namespace ui {
 
 namespace {
 
+// A message as Qt gave it: a category that was null stays null (Qt's errno messages have none),
+// so that the message pattern shows it as Qt would have.
 struct HeldMessage {
     QtMsgType type;
-    QString category;
+    std::optional<QByteArray> category;
+    QByteArray file;
+    QByteArray function;
+    int line;
     QString text;
 };
 
@@ -44,28 +53,73 @@ std::string escaped(std::string_view value)
     return text;
 }
 
-// An environment variable as the message shows it.
+// An environment variable as the message shows it: as the program was started, not as it set it
+// for Qt.
 std::string shown(const char* name)
 {
-    const QByteArray value = qgetenv(name);
+    const QByteArray value = startEnvironment().value(QString::fromLatin1(name)).toLocal8Bit();
     if (value.isEmpty())
         return std::string(name) + " не задан";
     return std::string(name) + "=" + escaped(std::string_view(value.constData(), value.size()));
 }
 
+std::optional<QByteArray> copied(const char* text)
+{
+    if (!text)
+        return std::nullopt;
+    return QByteArray(text);
+}
+
+// The platforms Qt reported as not found, when it found none of those it tried; empty when one
+// was found (and so failed for its display).
+std::vector<std::string> missingPlatforms(const QList<HeldMessage>& held)
+{
+    static const QRegularExpression notFound(
+        QStringLiteral("^Could not find the Qt platform plugin \"([^\"]*)\""));
+    std::vector<std::string> missing;
+    for (const HeldMessage& message : held) {
+        if (message.category != QByteArrayLiteral("qt.qpa.plugin"))
+            continue;
+        if (message.text.startsWith(QLatin1String("Could not load the Qt platform plugin")))
+            return {};
+        if (const QRegularExpressionMatch match = notFound.match(message.text); match.hasMatch())
+            missing.push_back(match.captured(1).toStdString());
+    }
+    return missing;
+}
+
+[[noreturn]] void endStart(const std::string& message)
+{
+    std::fputs(message.c_str(), stderr);
+    std::fflush(stderr);
+    // The application object may be half made; nothing of it may run down.
+    std::_Exit(1);
+}
+
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
-        const std::string message
-            = unreachableDisplayMessage(starting ? starting->commandLine : std::string());
-        std::fputs(message.c_str(), stderr);
-        std::fflush(stderr);
-        // The application object is half made; nothing of it may run down.
-        std::_Exit(1);
+        const std::string commandLine = starting ? starting->commandLine : std::string();
+        const std::vector<std::string> missing
+            = starting ? missingPlatforms(starting->held) : std::vector<std::string>();
+        endStart(missing.empty() ? unreachableDisplayMessage(commandLine)
+                                 : missingPlatformMessage(missing, commandLine));
     }
     if (starting)
-        starting->held.append(
-            { type, QString::fromUtf8(context.category ? context.category : ""), text });
+        starting->held.append({ type, copied(context.category), QByteArray(context.file),
+            QByteArray(context.function), context.line, text });
+}
+
+// What the start asked for, for the messages.
+std::string asked(std::string_view commandLine)
+{
+    std::string asked = shown("DISPLAY") + ", " + shown("WAYLAND_DISPLAY");
+    if (!startEnvironment().value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        asked += ", " + shown("XDG_RUNTIME_DIR");
+    asked += ", " + shown("QT_QPA_PLATFORM");
+    if (!commandLine.empty())
+        asked += ", в командной строке " + escaped(commandLine);
+    return asked;
 }
 
 } // namespace
@@ -85,11 +139,17 @@ const char* noDisplayMessage()
 
 std::string unreachableDisplayMessage(std::string_view commandLine)
 {
-    std::string asked
-        = shown("DISPLAY") + ", " + shown("WAYLAND_DISPLAY") + ", " + shown("QT_QPA_PLATFORM");
-    if (!commandLine.empty())
-        asked += ", в командной строке " + escaped(commandLine);
-    return "zelks: дисплей недоступен (" + asked
+    return "zelks: дисплей недоступен (" + asked(commandLine)
+        + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
+}
+
+std::string missingPlatformMessage(
+    const std::vector<std::string>& platforms, std::string_view commandLine)
+{
+    std::string names;
+    for (const std::string& platform : platforms)
+        names += (names.empty() ? "«" : ", «") + escaped(platform) + "»";
+    return "zelks: не найден модуль Qt для платформы " + names + " (" + asked(commandLine)
         + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
 }
 
@@ -105,10 +165,18 @@ PlatformStartGuard::~PlatformStartGuard()
     const QList<HeldMessage> messages = std::move(starting->held);
     starting.reset();
     for (const HeldMessage& message : messages) {
-        const QByteArray category = message.category.toUtf8();
-        const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+        const QMessageLogContext context(
+            message.file.isEmpty() ? nullptr : message.file.constData(), message.line,
+            message.function.isEmpty() ? nullptr : message.function.constData(),
+            message.category ? message.category->constData() : nullptr);
         qt_message_output(message.type, context, message.text);
     }
+}
+
+void PlatformStartGuard::requireScreen() const
+{
+    if (QGuiApplication::screens().isEmpty())
+        endStart(unreachableDisplayMessage(starting ? starting->commandLine : std::string()));
 }
 
 } // namespace ui

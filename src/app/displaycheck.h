@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -15,16 +16,25 @@ bool displayAvailable();
 const char* noDisplayMessage();
 
 // One line for a display that is named but cannot be reached (nothing listens there, the name is
-// malformed, the Qt platform chosen does not exist or does not start): what was asked for, from
-// DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM, and the display options of the command line when
-// there are any ("-platform xcb"), with control characters shown escaped.
+// malformed, the platform chosen starts no screen): what was asked for, from DISPLAY,
+// WAYLAND_DISPLAY (with XDG_RUNTIME_DIR, where a Wayland display is looked up) and
+// QT_QPA_PLATFORM, and the display options of the command line when there are any ("-platform
+// xcb"), with control characters shown escaped.
 std::string unreachableDisplayMessage(std::string_view commandLine = {});
 
-// Held while the application object is made. Qt's platform plugin ends the process with its own
-// fatal message, several lines of English and an abort, when it cannot reach its display; while
-// a guard lives, such a fatal message instead prints unreachableDisplayMessage() and ends the
-// program with exit code 1. The lesser messages of the start are held back meanwhile, so that
-// nothing precedes that line; if the start succeeds they are passed on when the guard goes.
+// One line for Qt platforms that are not installed (or do not exist), whatever the display: the
+// platforms, then what was asked for as above.
+std::string missingPlatformMessage(
+    const std::vector<std::string>& platforms, std::string_view commandLine = {});
+
+// Held while the application object is made and the window first shown. Qt ends the process with
+// its own fatal message, several lines of English and an abort, when its platform plugin is
+// missing or cannot reach its display, or when a platform that started without a screen is asked
+// for a window; while a guard lives, such a fatal message instead prints one line and ends the
+// program with exit code 1: missingPlatformMessage() when every platform Qt tried was missing,
+// else unreachableDisplayMessage(). The lesser messages of the start are held back meanwhile, so
+// that nothing precedes that line; if the start succeeds they are passed on as they came, each
+// with its category, when the guard goes.
 class PlatformStartGuard {
 public:
     // commandLine: the display options given on the command line, for the message.
@@ -32,6 +42,10 @@ public:
     ~PlatformStartGuard();
     PlatformStartGuard(const PlatformStartGuard&) = delete;
     PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
+
+    // Once the application object is made: a platform that found no screen (linuxfb without a
+    // framebuffer) ends the start here with unreachableDisplayMessage().
+    void requireScreen() const;
 
 private:
     QtMessageHandler previous_;

@@ -154,26 +154,40 @@ void TstCommandLine::namesDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("names");
-    QTest::newRow("no arguments") << QStringList {} << false;
-    QTest::newRow("-platform offscreen") << QStringList { "-platform", "offscreen" } << true;
-    QTest::newRow("--platform xcb") << QStringList { "--platform", "xcb" } << true;
-    QTest::newRow("-display after others") << QStringList { "--bogus", "-display", ":1" } << true;
-    QTest::newRow("-platform without its value") << QStringList { "-platform" } << false;
-    QTest::newRow("-display without its value") << QStringList { "-style", "-display" } << false;
-    QTest::newRow("another Qt option") << QStringList { "-style", "Fusion" } << false;
-    QTest::newRow("a longer name") << QStringList { "-displays", ":1" } << false;
-    QTest::newRow("three dashes") << QStringList { "---platform", "xcb" } << false;
+    QTest::addColumn<QString>("platform"); // the -platform that Qt takes; empty for none
+    QTest::newRow("no arguments") << QStringList {} << false << QString();
+    QTest::newRow("-platform offscreen")
+        << QStringList { "-platform", "offscreen" } << true << "offscreen";
+    QTest::newRow("--platform xcb") << QStringList { "--platform", "xcb" } << true << "xcb";
+    QTest::newRow("-display after others")
+        << QStringList { "--bogus", "-display", ":1" } << true << QString();
+    QTest::newRow("the last -platform counts") << QStringList { "-platform", "wayland", "-display",
+        ":1", "-platform", "xcb" } << true << "xcb";
+    QTest::newRow("-platform as the value of -display")
+        << QStringList { "-display", "-platform", "xcb" } << true << QString();
+    QTest::newRow("-platform without its value")
+        << QStringList { "-platform" } << false << QString();
+    QTest::newRow("-display without its value")
+        << QStringList { "-style", "-display" } << false << QString();
+    QTest::newRow("another Qt option") << QStringList { "-style", "Fusion" } << false << QString();
+    QTest::newRow("a longer name") << QStringList { "-displays", ":1" } << false << QString();
+    QTest::newRow("three dashes") << QStringList { "---platform", "xcb" } << false << QString();
 }
 
 void TstCommandLine::namesDisplay()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, names);
+    QFETCH(QString, platform);
     std::vector<std::string> bytes;
     for (const QString& argument : arguments)
         bytes.push_back(argument.toStdString());
     const std::vector<std::string_view> args(bytes.begin(), bytes.end());
     QCOMPARE(cli::namesDisplay(args), names);
+    const std::optional<std::string_view> taken = cli::platformOption(args);
+    QCOMPARE(taken.has_value(), !platform.isEmpty());
+    if (taken)
+        QCOMPARE(QString::fromUtf8(taken->data(), qsizetype(taken->size())), platform);
 }
 
 void TstCommandLine::startsTheWindow_data()
