@@ -250,7 +250,10 @@ void perform(TForm1* form, const Action& action)
         QTRY_COMPARE(form->outerWidth(), action.number);
         const auto* ekran = control<PlotArea>(form, "Ekran");
         QTRY_COMPARE(ekran->width(), action.number - 129);
-        QTRY_COMPARE(ekran->picture().size(), ekran->size());
+        // The picture is in the device pixels of the area's ratio.
+        const plot::PixelRatio ratio = ekran->pixelRatio();
+        QTRY_COMPARE(ekran->picture().size(),
+            QSize(ratio.deviceSize(ekran->width()), ratio.deviceSize(ekran->height())));
         break;
     }
     case Action::Wheel:
