@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <algorithm>
@@ -65,12 +66,20 @@ private:
 // The phase box as a combo box named by the layout. Qt's own combo box interface names itself
 // by its text on this platform; here the text is its value, as for the spin boxes. Its children
 // are the text field and the list of entries, whose items a screen reader reads while the list is
-// open and the user moves through it.
+// open and the user moves through it. An entry selected through the interface while the list is
+// closed is chosen, as a pick from the list chooses it.
 class PhaseBoxAccessible : public QAccessibleWidget {
 public:
     explicit PhaseBoxAccessible(PhaseComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox)
     {
+        QAbstractItemView* list = box->view();
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, box,
+            [box, list](const QItemSelection& selected) {
+                // While the list is open Qt's own list handles the choice.
+                if (!list->isVisible() && !selected.indexes().isEmpty())
+                    box->choose(selected.indexes().first().row());
+            });
     }
 
     QString text(QAccessible::Text t) const override

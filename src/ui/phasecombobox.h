@@ -21,6 +21,9 @@ public:
     int ItemIndex() const { return m_itemIndex; }
     // Selects entry index (none for -1); its text becomes the text. Announces nothing.
     void setItemIndex(int index);
+    // Entry index chosen as a pick from the list chooses it: selected, its text the text, and
+    // Change announced, unless it is the selected entry already.
+    void choose(int index);
 
 signals:
     // At most once per user action: when an entry is chosen, when a typed character changes the
@@ -33,7 +36,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void choose(int index);
     void chooseStep(int key);
     void typeCharacters(QKeyEvent* event);
     void backspace(QKeyEvent* event);

@@ -210,6 +210,21 @@ def main():
         check(wait_for(lambda: amplitude.queryValue().currentValue == 30.0, 10),
               "Amplitud2 reads %s after 99 was set" % amplitude.queryValue().currentValue)
 
+        # An entry of the phase box chosen through its list, as a pick from the list chooses it.
+        phase = named(app, "combo box", "Фаза")[0]
+        entry = [node for node in descendants(phase)
+                 if node.getRoleName() == "list item" and node.name == "0"][0]
+        actions = entry.queryAction()
+        toggle = [i for i in range(actions.nActions) if actions.getName(i) == "Toggle"]
+        if check(toggle, "the phase entry 0 cannot be chosen"):
+            actions.doAction(toggle[0])
+            check(wait_for(lambda: "начальная фаза 0°" in plot.description, 10),
+                  "the phase did not become 0: %r" % plot.description)
+            phase_text = [child for child in descendants(phase)
+                          if child.getRoleName() == "text"][0].queryText()
+            check(phase_text.getText(0, phase_text.characterCount) == "0",
+                  "the phase box does not show 0")
+
         # The about view through the menu: its text and link show, the inputs no longer do.
         about = named(app, "menu item", "О программе")[0]
         about.queryAction().doAction(0)

@@ -7,6 +7,7 @@
 #include "ui/accessibility.h"
 #include "ui/authorsite.h"
 #include "ui/colorswatch.h"
+#include "ui/phasecombobox.h"
 #include "ui/plotarea.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
@@ -71,6 +72,8 @@ private slots:
     void fieldsCarryTheirBoxsName();
     void settingAValueActsAsTheBoxsSetting_data();
     void settingAValueActsAsTheBoxsSetting();
+    void phaseEntries_data();
+    void phaseEntries();
     void arrows_data();
     void arrows();
     void swatches_data();
@@ -229,6 +232,42 @@ void TstAccessibility::settingAValueActsAsTheBoxsSetting()
     QCOMPARE(plot->picture(), windowtest::referencePicture(params, plot->size()));
     QCOMPARE(interfaceOf(m_form.get(), "Ekran")->text(QAccessible::Description),
         QString::fromStdString(plot::describe(params)));
+}
+
+void TstAccessibility::phaseEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("index"); // ItemIndex afterwards
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("0") << "0" << 0 << 1;
+    QTest::newRow("270") << "270" << 3 << 1;
+    QTest::newRow("90, the selected entry") << "90" << 1 << 0;
+}
+
+void TstAccessibility::phaseEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, index);
+    QFETCH(int, changes);
+
+    auto* box = control<PhaseComboBox>(m_form.get(), "Phase1");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box)->child(1);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QAccessibleInterface* item = childNamed(list, entry);
+    QVERIFY(item);
+    QCOMPARE(list->childCount(), 4);
+    QSignalSpy changed(box, &PhaseComboBox::Change);
+    item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(box->ItemIndex(), index);
+    QCOMPARE(box->currentText(), entry);
+    QCOMPARE(changed.count(), changes);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), entry);
+    const plot::PlotParams params = windowtest::readControls(m_form.get());
+    QCOMPARE(params.Phase1, index);
+    auto* plot = control<PlotArea>(m_form.get(), "Ekran");
+    QCOMPARE(plot->picture(), windowtest::referencePicture(params, plot->size()));
 }
 
 void TstAccessibility::arrows_data()
