@@ -8,8 +8,9 @@
 #   minroot.sh DEB_DIR CACHE_DIR
 #
 # The minimal root takes a minute or two to make; it is kept in CACHE_DIR (one tar file, about
-# 230 MB) and unpacked afresh for every run, so only the first run in a build folder makes it.
-# Delete the file to make it again. Exits 77 (skipped) where the machine cannot: not root, no
+# 200 MB) and unpacked afresh for every run, so only the first run in a build folder makes it;
+# the packages the install downloads are kept there as well (about 110 MB). Delete the folder to
+# make both again. Exits 77 (skipped) where the machine cannot: not root, no
 # debootstrap, no mount namespace, no Debian archive known to apt or none reachable.
 set -euo pipefail
 
@@ -88,7 +89,8 @@ export DEBIAN_FRONTEND=noninteractive LC_ALL=C PATH=/usr/sbin:/usr/bin:/sbin:/bi
 cd /tmp
 apt-get -q update >/tmp/update.log 2>&1 || fail "apt-get update: $(tail -3 /tmp/update.log)"
 apt install -y ./zelks_*.deb >/tmp/install.log 2>&1 || fail "apt install: $(tail -5 /tmp/install.log)"
-grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' /tmp/install.log
+grep -E '^[0-9]+ upgraded, [0-9]+ newly installed|^Need to get' /tmp/install.log
+apt-get -q autoclean >/dev/null 2>&1
 
 for package in zelks xdg-utils qt6-wayland qt6-translations-l10n; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -123,7 +125,10 @@ EOF
 version=$(dpkg-deb -f "$deb" Version)
 sed -i "s/@VERSION@/$version/" "$root/tmp/as-a-user.sh"
 
+# The packages apt downloads stay in CACHE_DIR too, for the next run (apt drops old versions).
+mkdir -p "$cache/archives/partial"
 started=$(date +%s)
-in_namespace bash -c 'mount -t proc proc "$1/proc" && exec chroot "$1" /bin/sh /tmp/as-a-user.sh' \
-    _ "$root" || fail "in the minimal root (above)"
+in_namespace bash -c 'mount -t proc proc "$1/proc" &&
+    mount --bind "$2" "$1/var/cache/apt/archives" && exec chroot "$1" /bin/sh /tmp/as-a-user.sh' \
+    _ "$root" "$cache/archives" || fail "in the minimal root (above)"
 echo "Installed and checked in $(($(date +%s) - started)) s"
