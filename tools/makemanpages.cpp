@@ -93,7 +93,10 @@ std::string header(std::string_view name, Language language)
     for (char c : name)
         upper += c == '-' ? '-' : static_cast<char>(c - 'a' + 'A');
     return ".TH " + roff(upper) + " 1 \"\" \"" + roff(words.footer) + " " ZELKS_VERSION "\" \""
-        + roff(words.manual) + "\"\n";
+        + roff(words.manual)
+        + "\"\n"
+        // No hyphenation: names like WAYLAND_DISPLAY and -platform are typed as they stand.
+        + ".nh\n";
 }
 
 std::string zelksPage(Language language)
@@ -134,13 +137,18 @@ std::string zelksPage(Language language)
                     : ".PP\nПрочие параметры программа не учитывает.\n";
     page += section(words.exitStatus);
     page += english
-        ? "0 when the window has been closed or the help or the version has been printed; 1 when "
-          "there is nowhere to show the window (none of DISPLAY, WAYLAND_DISPLAY and "
-          "QT_QPA_PLATFORM is set and the command line has no \\-platform or \\-display) or "
-          "standard output does not take the help.\n"
-        : "0, когда окно закрыто или напечатаны справка или версия; 1, когда показать окно "
-          "негде (не заданы ни DISPLAY, ни WAYLAND_DISPLAY, ни QT_QPA_PLATFORM, а в командной "
-          "строке нет \\-platform или \\-display) или стандартный вывод не принимает справку.\n";
+        ? "0 when the window has been closed or the help or the version has been printed; 1 "
+          "when the window cannot be shown (no display is named: none of DISPLAY, "
+          "WAYLAND_DISPLAY and QT_QPA_PLATFORM is set and the command line has no \\-platform or "
+          "\\-display; or the display named cannot be reached, or Qt's platform cannot show a "
+          "window there), with one line on standard error, or when standard output does not "
+          "take the help.\n"
+        : "0, когда окно закрыто или напечатаны справка или версия; 1, когда окно показать "
+          "негде (не задан ни один дисплей: ни DISPLAY, ни WAYLAND_DISPLAY, ни "
+          "QT_QPA_PLATFORM, а в командной строке нет \\-platform или \\-display; или заданный "
+          "недоступен, или платформа Qt не может показать на нём окно), о чём говорит одна "
+          "строка в стандартном потоке ошибок, или когда стандартный вывод не принимает "
+          "справку.\n";
     page += section(words.seeAlso) + ".BR zelks\\-render (1)\n";
     return page;
 }
