@@ -1,6 +1,8 @@
 // Draws the program's icon, a small picture of the three curves made by the program's own
 // renderer, at every size the build needs: zelks-<size>.png for 16, 32, 48, 64, 128 and 256
-// pixels and zelks.svg, the 64-pixel picture as lines. Run by the build:
+// pixels and zelks.svg, the 64-pixel picture as lines. Each size is drawn at its own resolution;
+// 256 is the 128-pixel picture at device pixel ratio 2, its lines two pixels wide. Run by the
+// build:
 // zelks-icons <directory>.
 #include "plot/canvas.h"
 #include "plot/params.h"
@@ -47,7 +49,10 @@ private:
 struct IconPicture {
     int size; // of the drawn picture
     plot::PlotParams params;
-    int enlargements[3]; // the sizes made from it by repeating pixels, 0 for none
+    // The larger sizes drawn from the same picture at a device pixel ratio, as a screen of that
+    // density shows it: size * ratio pixels, the curves at that resolution and every line ratio
+    // times as wide. 0 for none.
+    int ratios[2];
 };
 
 plot::PlotParams iconParams(int unit, int amplitude1, int amplitude2, int scale)
@@ -68,7 +73,8 @@ const IconPicture pictures[] = {
     { 16, iconParams(1, 2, 2, 3), {} },
     { 32, iconParams(3, 3, 3, 5), {} },
     { 48, iconParams(4, 4, 4, 7), {} },
-    { 64, iconParams(5, 5, 5, 10), { 128, 256 } },
+    { 64, iconParams(5, 5, 5, 10), {} },
+    { 128, iconParams(10, 10, 10, 20), { 2, 0 } },
 };
 constexpr int svgPicture = 64;
 
@@ -78,10 +84,10 @@ void draw(const IconPicture& picture, plot::Canvas& canvas)
     plot::render(picture.params, shiftLeft + picture.size + 5, picture.size + axisInset, shifted);
 }
 
-QImage drawImage(const IconPicture& picture)
+QImage drawImage(const IconPicture& picture, int ratio)
 {
-    QImage image(picture.size, picture.size, QImage::Format_RGB32);
-    plot::RasterCanvas canvas(ui::pixelsOf(image));
+    QImage image(picture.size * ratio, picture.size * ratio, QImage::Format_RGB32);
+    plot::RasterCanvas canvas(ui::pixelsOf(image), plot::PixelRatio(ratio));
     draw(picture, canvas);
     return image;
 }
@@ -120,11 +126,10 @@ int main(int argc, char** argv)
     }
     const QString directory = QString::fromLocal8Bit(argv[1]);
     for (const IconPicture& picture : pictures) {
-        const QImage image = drawImage(picture);
-        if (!save(image, directory))
+        if (!save(drawImage(picture, 1), directory))
             return 1;
-        for (int size : picture.enlargements)
-            if (size != 0 && !save(image.scaled(size, size), directory))
+        for (int ratio : picture.ratios)
+            if (ratio != 0 && !save(drawImage(picture, ratio), directory))
                 return 1;
         if (picture.size == svgPicture && !saveSvg(picture, directory))
             return 1;

@@ -1,6 +1,6 @@
 // The program's icon at every size the build draws: the picture of the three curves with both
-// axes on its edges, the large sizes made from the 64-pixel picture, and the SVG the same
-// picture as lines.
+// axes on its edges, the large sizes drawn from the 64-pixel picture at their own resolution (not
+// enlarged from it), and the SVG the same picture as lines.
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -38,29 +38,34 @@ class TstIcons : public QObject {
 private slots:
     void drawnSizes_data();
     void drawnSizes();
-    void enlargedSizes_data();
-    void enlargedSizes();
+    void largeSizesAreDrawnAtTheirSize_data();
+    void largeSizesAreDrawnAtTheirSize();
     void svgIsThe64PixelPicture();
 };
 
 void TstIcons::drawnSizes_data()
 {
     QTest::addColumn<int>("size");
-    for (int size : { 16, 32, 48, 64 })
-        QTest::addRow("%dx%d", size, size) << size;
+    QTest::addColumn<int>("ratio"); // device pixels per pixel of the picture drawn
+    for (int size : { 16, 32, 48, 64, 128 })
+        QTest::addRow("%dx%d", size, size) << size << 1;
+    QTest::newRow("256x256, the 128-pixel picture at ratio 2") << 256 << 2;
 }
 
 void TstIcons::drawnSizes()
 {
     QFETCH(int, size);
+    QFETCH(int, ratio);
     const QImage image = icon(size);
     QCOMPARE(image.size(), QSize(size, size));
     // The horizontal axis is the last row; the vertical one the first column, up to the top
-    // of the axis (row 6).
-    for (int x = 0; x < size; ++x)
-        QCOMPARE(image.pixel(x, size - 1), axes);
-    for (int y = 6; y < size; ++y)
-        QCOMPARE(image.pixel(0, y), axes);
+    // of the axis (row 6); at a ratio, as many device rows and columns.
+    for (int y = size - ratio; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            QCOMPARE(image.pixel(x, y), axes);
+    for (int y = 6 * ratio; y < size; ++y)
+        for (int x = 0; x < ratio; ++x)
+            QCOMPARE(image.pixel(x, y), axes);
     // Only the picture's colours, and each curve shows.
     const int curves = count(image, upper) + count(image, middle) + count(image, lower);
     QCOMPARE(count(image, background) + count(image, axes) + curves, size * size);
@@ -68,24 +73,47 @@ void TstIcons::drawnSizes()
         QVERIFY2(count(image, colour) >= size / 2, qPrintable(QString::number(colour, 16)));
 }
 
-void TstIcons::enlargedSizes_data()
+void TstIcons::largeSizesAreDrawnAtTheirSize_data()
 {
     QTest::addColumn<int>("size");
-    QTest::newRow("128x128") << 128;
-    QTest::newRow("256x256") << 256;
+    QTest::addColumn<int>("smaller"); // the size it is twice as large as
+    // Whether it is the smaller picture at ratio 2, so that its fills and straight lines are the
+    // smaller one's blocks
+    QTest::addColumn<bool>("atRatio2");
+    QTest::newRow("128x128, a picture of its own") << 128 << 64 << false;
+    QTest::newRow("256x256, the 128-pixel picture at ratio 2") << 256 << 128 << true;
 }
 
-void TstIcons::enlargedSizes()
+void TstIcons::largeSizesAreDrawnAtTheirSize()
 {
     QFETCH(int, size);
+    QFETCH(int, smaller);
+    QFETCH(bool, atRatio2);
     const QImage image = icon(size);
-    const QImage source = icon(64);
+    const QImage source = icon(smaller);
     QCOMPARE(image.size(), QSize(size, size));
-    const int factor = size / 64;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (image.pixel(x, y) != source.pixel(x / factor, y / factor))
-                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+    // The smaller picture enlarged would be made of 2 x 2 blocks of one colour each; curves
+    // drawn at the icon's own resolution cross blocks in many places.
+    int mixedBlocks = 0;
+    for (int by = 0; by < size; by += 2)
+        for (int bx = 0; bx < size; bx += 2) {
+            const QRgb first = image.pixel(bx, by);
+            mixedBlocks += image.pixel(bx + 1, by) != first || image.pixel(bx, by + 1) != first
+                || image.pixel(bx + 1, by + 1) != first;
+        }
+    QVERIFY2(mixedBlocks >= size / 2, qPrintable(QString::number(mixedBlocks)));
+    if (!atRatio2)
+        return;
+    // Where the smaller picture shows the background or the axes, the larger one shows the same
+    // or a curve drawn over it.
+    for (int y = 0; y < smaller; ++y)
+        for (int x = 0; x < smaller; ++x)
+            if (source.pixel(x, y) == background || source.pixel(x, y) == axes) {
+                const QRgb inLarge = image.pixel(2 * x, 2 * y);
+                QVERIFY2(
+                    inLarge == source.pixel(x, y) || (inLarge != background && inLarge != axes),
+                    qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            }
 }
 
 void TstIcons::svgIsThe64PixelPicture()
