@@ -3,7 +3,8 @@
 //
 //   firstmap RUNS PROGRAM...   each PROGRAM run RUNS times, in turns, without
 //                              arguments; prints one line a program:
-//                              median, mean and minimum in milliseconds.
+//                              median, mean and minimum in milliseconds, and
+//                              the median of its peak resident set up to the map.
 //
 // Without a window manager a top-level window is a child of the root window, so its map is a
 // MapNotify on the root's substructure. The program is killed as soon as its window is mapped.
@@ -16,6 +17,7 @@
 #include <numeric>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,8 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Milliseconds from the start of program to its first mapped top-level window; negative when
-// it ended or took longer than ten seconds.
-double timeToMap(Display* display, const char* program)
+// it ended or took longer than ten seconds. peakKb: the program's largest resident set.
+double timeToMap(Display* display, const char* program, long& peakKb)
 {
     // Events from before this run are not this run's.
     XSync(display, True);
@@ -59,8 +61,17 @@ double timeToMap(Display* display, const char* program)
             return -1;
     }
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage {};
+    wait4(pid, nullptr, 0, &usage);
+    peakKb = usage.ru_maxrss;
     return result;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
@@ -80,26 +91,28 @@ int main(int argc, char** argv)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     const std::vector<const char*> programs(argv + 2, argv + argc);
     std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<double>> peaks(programs.size());
     // One warm-up round, then the runs in turns.
     for (int round = -1; round < runs; ++round)
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            const double ms = timeToMap(display, programs[p]);
+            long peakKb = 0;
+            const double ms = timeToMap(display, programs[p], peakKb);
             if (ms < 0) {
                 std::fprintf(stderr, "firstmap: %s showed no window\n", programs[p]);
                 return 1;
             }
-            if (round >= 0)
+            if (round >= 0) {
                 times[p].push_back(ms);
+                peaks[p].push_back(static_cast<double>(peakKb));
+            }
         }
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::vector<double>& t = times[p];
         std::sort(t.begin(), t.end());
-        const double median
-            = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
         const double mean
             = std::accumulate(t.begin(), t.end(), 0.0) / static_cast<double>(t.size());
-        std::printf("%s: median %.2f ms, mean %.2f ms, min %.2f ms\n", programs[p], median, mean,
-            t.front());
+        std::printf("%s: median %.2f ms, mean %.2f ms, min %.2f ms, peak %.0f KB\n", programs[p],
+            median(t), mean, t.front(), median(peaks[p]));
     }
     XCloseDisplay(display);
     return 0;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Side by side with a peer: zelks-render against gnuplot (pngcairo and svg terminals) drawing the
-# same picture, and the window's start against a bare Qt window. Prints medians and ratios.
+# same picture and against the floor of a process linked like it, the window's start against a
+# bare Qt window, and the window's redraw at large widths and under a held key. Prints medians
+# and ratios.
 #
 #   bench/peers.sh [BUILD_DIR]
 #
@@ -12,9 +14,15 @@
 #
 # The two programs of a pair are timed with hyperfine in alternating rounds (ROUNDS rounds of
 # RUNS runs each, default 8 x 5), so that both see the machine in the same states; the medians
-# are over all runs. Peak memory is the largest resident set (GNU time). The window: the time
-# from the start of the program to the first map of its window under Xvfb, on the display
-# PEERS_DISPLAY (default: the first free one from :101), in turns with the bare window.
+# are over all runs. Peak memory is the largest resident set (GNU time). The floor: zelks-floor,
+# linked against libstdc++, libpng and zlib as zelks-render is, writes a small file the way the
+# tool writes its picture and does nothing else. The tool's peak memory on the largest picture
+# it takes, 16384 x 16384. The window: the time from the start of the program to the first map
+# of its window under Xvfb, on the display PEERS_DISPLAY (default: the first free one from
+# :101), in turns with the bare window, and the peak resident set of both up to that map. Then
+# one redraw of the largest set at the outer widths 490, 1920, 3840 and 32775 (the widest X
+# allows) by zelks-redraw, and a held arrow key at 25, 60 and 100 presses a second at the
+# widest window by zelks-heldkey.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +40,10 @@ render=$build/tools/zelks-render
 zelks=$build/src/zelks
 firstmap=$build/bench/firstmap
 barewindow=$build/bench/barewindow
-for program in "$render" "$zelks" "$firstmap" "$barewindow"; do
+floor=$build/bench/zelks-floor
+redraw=$build/bench/zelks-redraw
+heldkey=$build/bench/zelks-heldkey
+for program in "$render" "$zelks" "$firstmap" "$barewindow" "$floor" "$redraw" "$heldkey"; do
     [ -x "$program" ] || { echo "peers.sh: $program is not built" >&2; exit 2; }
 done
 
@@ -92,25 +103,31 @@ peak_kb() { # command...
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
+# alternate NAME COMMAND1 COMMAND2: times both in alternating rounds and sets first_ms and
+# second_ms to their medians.
+alternate() {
+    local name=$1 one=$2 two=$3
+    local exports=()
+    for round in $(seq "$rounds"); do
+        local first=$one second=$two
+        # Which of the two goes first alternates from round to round.
+        if [ $((round % 2)) -eq 0 ]; then first=$two second=$one; fi
+        hyperfine -N --style none -w 1 -r "$runs" --export-json "$work/$name.$round.json" \
+            "$first" "$second" >/dev/null 2>&1
+        exports+=("$work/$name.$round.json")
+    done
+    # The first export ran COMMAND1 first.
+    { read -r first_ms; read -r second_ms; } < <(medians "${exports[@]}")
+}
+
 # compare NAME FORMAT ZELKS_ARGS GNUPLOT_ARGS
 compare() {
     local name=$1 format=$2 zargs=$3 gargs=$4
     local zout=$work/zelks.$format gout=$work/gnuplot.$format
     local zcmd="$render $zargs -o $zout"
     local gcmd="gnuplot -c $work/picture.gp $gargs $format $gout"
-    local exports=()
-    for round in $(seq "$rounds"); do
-        local first=$zcmd second=$gcmd
-        # Which of the two goes first alternates from round to round.
-        if [ $((round % 2)) -eq 0 ]; then first=$gcmd second=$zcmd; fi
-        hyperfine -N --style none -w 1 -r "$runs" --export-json "$work/$name.$format.$round.json" \
-            "$first" "$second" >/dev/null 2>&1
-        exports+=("$work/$name.$format.$round.json")
-    done
-    local z g
-    { read -r a; read -r b; } < <(medians "${exports[@]}")
-    # The first export ran zelks-render first.
-    z=$a g=$b
+    alternate "$name.$format" "$zcmd" "$gcmd"
+    local z=$first_ms g=$second_ms
     local zsize gsize zpeak gpeak
     zsize=$(stat -c %s "$zout")
     gsize=$(stat -c %s "$gout")
@@ -131,6 +148,13 @@ compare largest png "$largest_z" "$largest_g"
 compare start-up svg "$startup_z" "$startup_g"
 compare largest svg "$largest_z" "$largest_g"
 
+alternate floor "$render $startup_z -o $work/zelks.png" "$floor -o $work/floor.txt"
+printf 'start-up  png  time %8.2f ms / floor process %8.2f ms = %s\n' "$first_ms" "$second_ms" \
+    "$(ratio "$first_ms" "$second_ms")"
+printf 'largest picture 16384 x 16384 png  peak %d KB\n' \
+    "$(peak_kb "$render" --width 16384 --height 16384 -o "$work/huge.png")"
+rm -f "$work/huge.png"
+
 if [ -z "${PEERS_DISPLAY:-}" ]; then
     for n in $(seq 101 199); do
         if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
@@ -150,3 +174,8 @@ window=$(DISPLAY=$PEERS_DISPLAY XDG_RUNTIME_DIR=$work "$firstmap" $((rounds * ru
 z=$(echo "$window" | sed -n 1p | sed 's/.*median \([0-9.]*\) ms.*/\1/')
 b=$(echo "$window" | sed -n 2p | sed 's/.*median \([0-9.]*\) ms.*/\1/')
 printf 'window    first map %8.2f ms / bare Qt window %8.2f ms = %s\n' "$z" "$b" "$(ratio "$z" "$b")"
+z=$(echo "$window" | sed -n 1p | sed 's/.*peak \([0-9]*\) KB.*/\1/')
+b=$(echo "$window" | sed -n 2p | sed 's/.*peak \([0-9]*\) KB.*/\1/')
+printf 'window    peak %d KB / bare Qt window %d KB = %s\n' "$z" "$b" "$(ratio "$z" "$b")"
+DISPLAY=$PEERS_DISPLAY XDG_RUNTIME_DIR=$work "$redraw" $((rounds * runs)) 2>/dev/null
+DISPLAY=$PEERS_DISPLAY XDG_RUNTIME_DIR=$work "$heldkey" 3 25 60 100 2>/dev/null
