@@ -76,9 +76,11 @@ int printOperations(const render::RenderJob& job)
 }
 
 struct FreeMemory {
-    void operator()(std::uint32_t* pixels) const { std::free(pixels); }
+    void operator()(void* memory) const { std::free(memory); }
 };
 
+// The picture has the five colours of the parameter set at most, so it is drawn as palette
+// indices, a byte a pixel, and encoded as it is.
 std::optional<std::string> pngBytes(const render::RenderJob& job, std::string& error)
 {
     // The plot area of width x height logical pixels, in the device pixels of its ratio.
@@ -88,20 +90,23 @@ std::optional<std::string> pngBytes(const render::RenderJob& job, std::string& e
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     // Zeroed memory, which the system hands out without writing it: the paint fills the whole
     // area first anyway, and nothing stray can reach the file.
-    const std::unique_ptr<std::uint32_t[], FreeMemory> pixels(
-        static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
-    if (!pixels) {
+    const std::unique_ptr<std::uint8_t[], FreeMemory> indices(
+        static_cast<std::uint8_t*>(std::calloc(count, sizeof(std::uint8_t))));
+    if (!indices) {
         error = std::string(ratio.isOne() ? "--width/--height" : "--width/--height/--pixel-ratio")
             + ": не хватает памяти для картинки " + std::to_string(width) + "x"
             + std::to_string(height);
         return std::nullopt;
     }
-    const plot::PixelBuffer image { pixels.get(), width, height, width };
-    plot::RasterCanvas canvas(image, ratio);
+    const plot::IndexBuffer image { indices.get(), width, height, width };
+    plot::IndexedCanvas canvas(image, ratio);
     plot::render(job.params, job.width, job.height, canvas);
 
     std::string bytes;
-    if (std::optional<std::string> encodeError = render::encodePng(image, bytes)) {
+    const std::optional<std::string> encodeError = canvas.overflowed()
+        ? std::optional<std::string>("больше 256 цветов")
+        : render::encodePng(image, canvas.palette(), bytes);
+    if (encodeError) {
         error = job.pathOption + ": не удаётся закодировать картинку PNG: " + *encodeError;
         return std::nullopt;
     }

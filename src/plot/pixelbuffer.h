@@ -1,4 +1,5 @@
-// A picture's pixels as the raster canvas draws them and the PNG writer reads them.
+// A picture's pixels as the raster canvases draw them and the PNG writer reads them: 32-bit
+// pixels or 8-bit palette indices.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,14 @@ struct PixelBuffer {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::ptrdiff_t stride = 0; // pixels from the start of one row to the start of the next
+};
+
+// Rows of 8-bit palette indices, top row first: pixel (x, y) is pixels[y * stride + x].
+struct IndexBuffer {
+    std::uint8_t* pixels = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::ptrdiff_t stride = 0; // bytes from the start of one row to the start of the next
 };
 
 } // namespace plot

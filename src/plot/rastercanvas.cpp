@@ -1,4 +1,4 @@
-// The raster canvas: filling and the clipped integer line stepper, written into a pixel buffer.
+// The raster canvases: filling and the clipped integer line stepper, written into a pixel buffer.
 #include "plot/rastercanvas.h"
 
 #include <algorithm>
@@ -80,20 +80,36 @@ struct Steps {
 
 } // namespace
 
-RasterCanvas::RasterCanvas(const PixelBuffer& buffer, PixelRatio ratio)
+PaletteColours::Pixel PaletteColours::operator()(Rgb color)
+{
+    for (std::size_t i = 0; i < size_; ++i)
+        if (palette_[i] == color)
+            return static_cast<Pixel>(i);
+    if (size_ == maxColors) {
+        overflowed_ = true;
+        return 0;
+    }
+    palette_[size_] = color;
+    return static_cast<Pixel>(size_++);
+}
+
+template <class Buffer, class Colours>
+BasicRasterCanvas<Buffer, Colours>::BasicRasterCanvas(const Buffer& buffer, PixelRatio ratio)
     : buffer_(buffer)
     , ratio_(ratio)
-    , brush_(pixelOf(clBlack))
-    , pen_(pixelOf(clBlack))
+    , brush_(colours_(clBlack))
+    , pen_(colours_(clBlack))
 {
 }
 
-void RasterCanvas::setBrushColor(Rgb color)
+template <class Buffer, class Colours>
+void BasicRasterCanvas<Buffer, Colours>::setBrushColor(Rgb color)
 {
-    brush_ = pixelOf(color);
+    brush_ = colours_(color);
 }
 
-void RasterCanvas::fillRect(
+template <class Buffer, class Colours>
+void BasicRasterCanvas<Buffer, Colours>::fillRect(
     std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
     if (right <= left || bottom <= top)
@@ -102,7 +118,9 @@ void RasterCanvas::fillRect(
         ratio_.blockStart(bottom), brush_);
 }
 
-void RasterCanvas::fillDevice(int64_t x0, int64_t y0, int64_t x1, int64_t y1, std::uint32_t value)
+template <class Buffer, class Colours>
+void BasicRasterCanvas<Buffer, Colours>::fillDevice(
+    int64_t x0, int64_t y0, int64_t x1, int64_t y1, Pixel value)
 {
     x0 = std::max<int64_t>(x0, 0);
     y0 = std::max<int64_t>(y0, 0);
@@ -111,32 +129,36 @@ void RasterCanvas::fillDevice(int64_t x0, int64_t y0, int64_t x1, int64_t y1, st
     if (x0 >= x1 || y0 >= y1)
         return;
     // One row is filled pixel by pixel and copied to the others, which memcpy does far faster.
-    std::uint32_t* const pixels = buffer_.pixels;
+    Pixel* const pixels = buffer_.pixels;
     const int64_t stride = buffer_.stride;
-    std::uint32_t* const firstRow = pixels + y0 * stride + x0;
+    Pixel* const firstRow = pixels + y0 * stride + x0;
     std::fill(firstRow, firstRow + (x1 - x0), value);
     for (int64_t y = y0 + 1; y < y1; ++y)
-        std::memcpy(pixels + y * stride + x0, firstRow,
-            static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+        std::memcpy(
+            pixels + y * stride + x0, firstRow, static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
 }
 
-void RasterCanvas::setPenColor(Rgb color)
+template <class Buffer, class Colours>
+void BasicRasterCanvas<Buffer, Colours>::setPenColor(Rgb color)
 {
-    pen_ = pixelOf(color);
+    pen_ = colours_(color);
 }
 
-void RasterCanvas::setPenWidth(std::int32_t width)
+template <class Buffer, class Colours>
+void BasicRasterCanvas<Buffer, Colours>::setPenWidth(std::int32_t width)
 {
     penWidth_ = width;
 }
 
-void RasterCanvas::moveTo(std::int32_t x, std::int32_t y)
+template <class Buffer, class Colours>
+void BasicRasterCanvas<Buffer, Colours>::moveTo(std::int32_t x, std::int32_t y)
 {
     x_ = x;
     y_ = y;
 }
 
-void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
+template <class Buffer, class Colours>
+void BasicRasterCanvas<Buffer, Colours>::lineTo(std::int32_t x, std::int32_t y)
 {
     if (x != x_ || y != y_) {
         if (x == x_ || y == y_)
@@ -151,7 +173,8 @@ void RasterCanvas::lineTo(std::int32_t x, std::int32_t y)
     y_ = y;
 }
 
-void RasterCanvas::drawAxisLine(
+template <class Buffer, class Colours>
+void BasicRasterCanvas<Buffer, Colours>::drawAxisLine(
     std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY)
 {
     // At ratio 1 the line paints from its start up to the destination, which is left out, and
@@ -180,7 +203,8 @@ void RasterCanvas::drawAxisLine(
         ratio_.blockStart(y1), pen_);
 }
 
-void RasterCanvas::drawSegment(
+template <class Buffer, class Colours>
+void BasicRasterCanvas<Buffer, Colours>::drawSegment(
     int64_t fromX, int64_t fromY, int64_t toX, int64_t toY, int64_t thickness)
 {
     const int64_t width = buffer_.width;
@@ -225,7 +249,7 @@ void RasterCanvas::drawSegment(
     int64_t minor = steps.startMinor + steps.sign * static_cast<int64_t>(offset);
     int64_t main = steps.startMain + first;
 
-    std::uint32_t* const pixels = buffer_.pixels;
+    Pixel* const pixels = buffer_.pixels;
     const int64_t stride = buffer_.stride;
     const int64_t mainStep = xMajor ? 1 : stride;
     const int64_t minorStep = xMajor ? stride : 1;
@@ -259,5 +283,8 @@ void RasterCanvas::drawSegment(
         }
     }
 }
+
+template class BasicRasterCanvas<PixelBuffer, DirectColours>;
+template class BasicRasterCanvas<IndexBuffer, PaletteColours>;
 
 } // namespace plot

@@ -1,6 +1,10 @@
-// The canvas the window and the command-line renderer draw on: the six plot operations written
-// straight into a buffer of 32-bit pixels, keeping the pixel contract of plot::Canvas. The window
-// hands it the pixels of its image, zelks-render a buffer of its own, so both draw the same way.
+// The canvases the window and the command-line renderer draw on: the six plot operations written
+// straight into a buffer of 32-bit pixels (RasterCanvas) or of 8-bit palette indices
+// (IndexedCanvas), keeping the pixel contract of plot::Canvas. The window hands RasterCanvas the
+// pixels of its image; zelks-render draws its picture, which has five colours at most, with
+// IndexedCanvas into a quarter of the memory and encodes the indices as they are. Both paint the
+// same pixels through the same code, BasicRasterCanvas, and differ only in what a colour is
+// written as.
 //
 // Which pixels a line owns. A segment between two distinct points A and B has a main axis, the
 // one along which it runs farther (x when |dx| >= |dy|, so exact diagonals are x-major), and a
@@ -43,17 +47,54 @@
 #include "plot/pixelbuffer.h"
 #include "plot/pixelratio.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace plot {
 
-class RasterCanvas final : public Canvas {
+// Colours written as themselves: opaque 32-bit pixels, 0xffRRGGBB.
+struct DirectColours {
+    using Pixel = std::uint32_t;
+
+    static constexpr Pixel pixelOf(Rgb color)
+    {
+        return 0xff000000u | std::uint32_t { color.red } << 16 | std::uint32_t { color.green } << 8
+            | color.blue;
+    }
+    Pixel operator()(Rgb color) const { return pixelOf(color); }
+};
+
+// Colours written as indices into a palette built as they come: a colour gets the next free
+// index the first time it is asked for, up to 256 colours.
+class PaletteColours {
 public:
+    using Pixel = std::uint8_t;
+    static constexpr std::size_t maxColors = 256;
+
+    Pixel operator()(Rgb color);
+
+    // The colour of each index, index 0 first.
+    std::span<const Rgb> palette() const { return { palette_.data(), size_ }; }
+    // True once more than maxColors colours were asked for; those were all given index 0.
+    bool overflowed() const { return overflowed_; }
+
+private:
+    std::array<Rgb, maxColors> palette_ {};
+    std::size_t size_ = 0;
+    bool overflowed_ = false;
+};
+
+// The six operations into a Buffer of Colours::Pixel values.
+template <class Buffer, class Colours> class BasicRasterCanvas : public Canvas {
+public:
+    using Pixel = typename Colours::Pixel;
+
     // Draws on buffer, whose memory must outlive the canvas; stride >= width. Its size is in
     // device pixels of the given ratio. Starts with black brush and pen, pen width 1 and the
     // current position (0, 0).
-    explicit RasterCanvas(const PixelBuffer& buffer, PixelRatio ratio = PixelRatio());
+    explicit BasicRasterCanvas(const Buffer& buffer, PixelRatio ratio = PixelRatio());
 
     void setBrushColor(Rgb color) override;
     void fillRect(
@@ -63,30 +104,49 @@ public:
     void moveTo(std::int32_t x, std::int32_t y) override;
     void lineTo(std::int32_t x, std::int32_t y) override;
 
-    // The pixel value a colour is written as (opaque, 0xffRRGGBB).
-    static constexpr std::uint32_t pixelOf(Rgb color)
-    {
-        return 0xff000000u | std::uint32_t { color.red } << 16 | std::uint32_t { color.green } << 8
-            | color.blue;
-    }
+protected:
+    Colours colours_; // before brush_ and pen_, which it makes
 
 private:
     // Device pixels x0 <= x < x1, y0 <= y < y1, clipped to the buffer.
     void fillDevice(
-        std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t value);
+        std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, Pixel value);
     // The blocks of what a horizontal or vertical line paints at ratio 1.
     void drawAxisLine(std::int32_t fromX, std::int32_t fromY, std::int32_t toX, std::int32_t toY);
     // The line rule between two device points, with a pen thickness in device pixels.
     void drawSegment(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY,
         std::int64_t thickness);
 
-    PixelBuffer buffer_;
+    Buffer buffer_;
     PixelRatio ratio_;
-    std::uint32_t brush_;
-    std::uint32_t pen_;
+    Pixel brush_;
+    Pixel pen_;
     std::int32_t penWidth_ = 1;
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
+};
+
+extern template class BasicRasterCanvas<PixelBuffer, DirectColours>;
+extern template class BasicRasterCanvas<IndexBuffer, PaletteColours>;
+
+class RasterCanvas final : public BasicRasterCanvas<PixelBuffer, DirectColours> {
+public:
+    using BasicRasterCanvas::BasicRasterCanvas;
+
+    // The pixel value a colour is written as (opaque, 0xffRRGGBB).
+    static constexpr std::uint32_t pixelOf(Rgb color) { return DirectColours::pixelOf(color); }
+};
+
+// The same pixels as RasterCanvas as indices into the palette the canvas builds: black, the
+// starting colour of brush and pen, is index 0, and every other colour gets the next index when
+// it first becomes the brush or the pen colour.
+class IndexedCanvas final : public BasicRasterCanvas<IndexBuffer, PaletteColours> {
+public:
+    using BasicRasterCanvas::BasicRasterCanvas;
+
+    std::span<const Rgb> palette() const { return colours_.palette(); }
+    // True once more than 256 colours were set: the buffer is then not the picture.
+    bool overflowed() const { return colours_.overflowed(); }
 };
 
 } // namespace plot

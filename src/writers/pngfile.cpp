@@ -4,8 +4,10 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <png.h>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,10 @@ namespace render {
 namespace {
 
 constexpr std::uint32_t rgbMask = 0x00ffffffu;
+
+// The deflate setting every picture is written with (see pngfile.h for why).
+constexpr int compressionLevel = Z_DEFAULT_COMPRESSION;
+constexpr int compressionStrategy = Z_RLE;
 
 // The picture's colours, in the order they first appear, when there are at most 256 of them.
 struct Palette {
@@ -129,37 +135,60 @@ void appendBytes(png_structp png, png_bytep data, std::size_t length)
 
 void flushNothing(png_structp) { }
 
+// What the picture is written as: its size, a palette or none (8-bit RGB), and each row's bytes
+// in the file's form, which nextRow puts in place or points to.
+struct Rows {
+    std::int32_t width;
+    std::int32_t height;
+    std::span<const png_color> palette;
+    std::function<const unsigned char*(std::int32_t y)> row;
+};
+
 // Everything that libpng can leave by longjmp happens here, with nothing to destroy on the way.
-bool writeImage(png_structp png, png_infop info, const plot::PixelBuffer& image,
-    const Palette* palette, unsigned char* row)
+bool writeImage(png_structp png, png_infop info, const Rows& rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    const auto width = static_cast<png_uint_32>(image.width);
-    const auto height = static_cast<png_uint_32>(image.height);
-    png_set_IHDR(png, info, width, height, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+    const auto width = static_cast<png_uint_32>(rows.width);
+    const auto height = static_cast<png_uint_32>(rows.height);
+    const bool indexed = !rows.palette.empty();
+    png_set_IHDR(png, info, width, height, 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (palette) {
-        std::array<png_color, 256> entries {};
-        for (int i = 0; i < palette->size; ++i) {
-            const std::uint32_t colour = palette->colours[static_cast<std::size_t>(i)];
-            entries[static_cast<std::size_t>(i)] = { static_cast<png_byte>(colour >> 16),
-                static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour) };
-        }
-        png_set_PLTE(png, info, entries.data(), palette->size);
-    }
+    if (indexed)
+        png_set_PLTE(png, info, rows.palette.data(), static_cast<int>(rows.palette.size()));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
+    png_set_compression_level(png, compressionLevel);
+    png_set_compression_strategy(png, compressionStrategy);
     png_write_info(png, info);
-    for (std::int32_t y = 0; y < image.height; ++y) {
-        if (palette)
-            indexRow(rowOf(image, y), image.width, *palette, row);
-        else
-            rgbRow(rowOf(image, y), image.width, row);
-        png_write_row(png, row);
-    }
+    for (std::int32_t y = 0; y < rows.height; ++y)
+        png_write_row(png, rows.row(y));
     png_write_end(png, info);
     return true;
+}
+
+std::optional<std::string> encode(const Rows& rows, std::string& bytes)
+{
+    Session session { &bytes, {} };
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, onError, onWarning);
+    if (!png)
+        return "не хватает памяти";
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return "не хватает памяти";
+    }
+    png_set_write_fn(png, &session, appendBytes, flushNothing);
+    const bool written = writeImage(png, info, rows);
+    png_destroy_write_struct(&png, &info);
+    if (!written)
+        return reason(session.error);
+    return std::nullopt;
+}
+
+png_color entryOf(std::uint32_t colour)
+{
+    return { static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
+        static_cast<png_byte>(colour) };
 }
 
 } // namespace
@@ -171,22 +200,39 @@ std::optional<std::string> encodePng(const plot::PixelBuffer& image, std::string
     Palette palette;
     const bool indexed = collectPalette(image, palette);
     std::vector<unsigned char> row(static_cast<std::size_t>(image.width) * (indexed ? 1 : 3));
+    std::array<png_color, 256> entries {};
+    for (int i = 0; i < palette.size; ++i)
+        entries[static_cast<std::size_t>(i)]
+            = entryOf(palette.colours[static_cast<std::size_t>(i)]);
+    const Rows rows { image.width, image.height,
+        indexed ? std::span<const png_color>(entries.data(), static_cast<std::size_t>(palette.size))
+                : std::span<const png_color>(),
+        [&](std::int32_t y) -> const unsigned char* {
+            if (indexed)
+                indexRow(rowOf(image, y), image.width, palette, row.data());
+            else
+                rgbRow(rowOf(image, y), image.width, row.data());
+            return row.data();
+        } };
+    return encode(rows, bytes);
+}
 
-    Session session { &bytes, {} };
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, onError, onWarning);
-    if (!png)
-        return "не хватает памяти";
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return "не хватает памяти";
-    }
-    png_set_write_fn(png, &session, appendBytes, flushNothing);
-    const bool written = writeImage(png, info, image, indexed ? &palette : nullptr, row.data());
-    png_destroy_write_struct(&png, &info);
-    if (!written)
-        return reason(session.error);
-    return std::nullopt;
+std::optional<std::string> encodePng(
+    const plot::IndexBuffer& image, std::span<const plot::Rgb> palette, std::string& bytes)
+{
+    if (image.width <= 0 || image.height <= 0)
+        return "в картинке нет ни одной точки";
+    if (palette.empty() || palette.size() > 256)
+        return "в палитре должно быть от 1 до 256 цветов";
+    std::array<png_color, 256> entries {};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        entries[i] = { palette[i].red, palette[i].green, palette[i].blue };
+    const Rows rows { image.width, image.height,
+        std::span<const png_color>(entries.data(), palette.size()),
+        [&](std::int32_t y) -> const unsigned char* {
+            return image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride;
+        } };
+    return encode(rows, bytes);
 }
 
 } // namespace render

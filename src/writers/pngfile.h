@@ -1,12 +1,23 @@
 // PNG encoding of a finished picture. A picture of at most 256 colours (the plot has five at most)
-// is written as an 8-bit palette image, its colours in the order they first appear from the top
-// left, which is far less to compress than 24-bit rows; any other as 8-bit RGB. No row filter,
-// zlib's default compression level, no other chunk: the same pixels always give the same bytes.
+// is written as an 8-bit palette image, which is far less to compress than 24-bit rows: either
+// from palette indices as the indexed canvas drew them, with its palette, or from 32-bit pixels,
+// their colours then in the order they first appear from the top left; a picture of more colours
+// as 8-bit RGB. No row filter, no other chunk: the same pixels always give the same bytes.
+//
+// Deflate runs with the run-length strategy (Z_RLE), which looks for repeats of the byte before
+// only. A plot is long runs of its background along each row, so that is nearly all the default
+// search finds too: on the start-up picture Z_RLE takes 6.0 M instructions less than the default
+// (6.2 M instead of 12.2 M for the whole run) for a file of 4,953 bytes instead of 2,535, and on
+// the largest picture within the input boxes' ranges 74 M less for 26,289 bytes instead of
+// 24,377. Level 1 costs the same but its files are larger (4,916 and 39,148 bytes), and so are
+// those of level 3 on the large pictures (35,210), where the bytes matter most.
 #pragma once
 
+#include "plot/color.h"
 #include "plot/pixelbuffer.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace render {
@@ -14,5 +25,11 @@ namespace render {
 // Appends the PNG file of image to bytes. Returns why encoding failed (bytes then holds a partial
 // file), or nullopt. Only the 0xRRGGBB part of each pixel is written.
 std::optional<std::string> encodePng(const plot::PixelBuffer& image, std::string& bytes);
+
+// The same for a picture of palette indices: an 8-bit palette image whose palette is palette,
+// in its order, and whose rows are image's bytes as they are. Every index in image must be below
+// palette.size(), which must be 1 to 256.
+std::optional<std::string> encodePng(
+    const plot::IndexBuffer& image, std::span<const plot::Rgb> palette, std::string& bytes);
 
 } // namespace render

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QtTest>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -43,6 +44,48 @@ Pixels startUpPicture()
     return p;
 }
 
+// Palette indices with rows of stride bytes, of which the first width are the picture.
+struct Indices {
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    std::vector<std::uint8_t> memory;
+    std::vector<plot::Rgb> palette;
+
+    plot::IndexBuffer buffer() { return { memory.data(), width, height, stride }; }
+};
+
+Indices indices(int width, int height, int stride, std::vector<plot::Rgb> palette)
+{
+    // Past each row's end an index no palette here has.
+    Indices p { width, height, stride,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(stride) * height, 0xfe),
+        std::move(palette) };
+    const int colours = static_cast<int>(p.palette.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.memory[static_cast<std::size_t>(y) * stride + x]
+                = static_cast<std::uint8_t>((x / 3 + y * 7) % colours);
+    return p;
+}
+
+Indices startUpIndices()
+{
+    Indices p { 361, 361, 361, std::vector<std::uint8_t>(361 * 361, 0xfe), {} };
+    plot::IndexedCanvas canvas(p.buffer());
+    plot::render(plot::PlotParams {}, 361, 361, canvas);
+    p.palette.assign(canvas.palette().begin(), canvas.palette().end());
+    return p;
+}
+
+std::vector<plot::Rgb> distinctColours(int n)
+{
+    std::vector<plot::Rgb> colours;
+    for (int i = 0; i < n; ++i)
+        colours.push_back({ static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 9 });
+    return colours;
+}
+
 // n colours, one after another along the rows.
 Fill colours(int n)
 {
@@ -55,6 +98,7 @@ Fill colours(int n)
 } // namespace
 
 Q_DECLARE_METATYPE(Pixels)
+Q_DECLARE_METATYPE(Indices)
 
 class tst_PngFile : public QObject {
     Q_OBJECT
@@ -63,6 +107,10 @@ private slots:
     void decodesToThePixels_data();
     void decodesToThePixels();
     void emptyImageIsRefused();
+    void indicesDecodeThroughTheirPalette_data();
+    void indicesDecodeThroughTheirPalette();
+    void indicesRefused_data();
+    void indicesRefused();
 };
 
 void tst_PngFile::decodesToThePixels_data()
@@ -119,6 +167,79 @@ void tst_PngFile::emptyImageIsRefused()
     std::string bytes;
     QVERIFY(render::encodePng({ &pixel, 0, 5, 1 }, bytes).has_value());
     QVERIFY(render::encodePng({ &pixel, 5, 0, 5 }, bytes).has_value());
+}
+
+void tst_PngFile::indicesDecodeThroughTheirPalette_data()
+{
+    QTest::addColumn<Indices>("picture");
+
+    QTest::newRow("start-up picture") << startUpIndices();
+    QTest::newRow("one pixel, one colour") << indices(1, 1, 1, distinctColours(1));
+    QTest::newRow("five colours, rows longer than the picture") << indices(
+        33, 20, 41, { plot::clBlack, plot::clGray, plot::clLime, plot::clBlue, plot::clRed });
+    QTest::newRow("256 colours") << indices(64, 64, 64, distinctColours(256));
+    Indices unused = indices(10, 10, 10, distinctColours(2));
+    unused.palette.push_back(plot::clRed);
+    QTest::newRow("palette longer than the colours used") << unused;
+}
+
+void tst_PngFile::indicesDecodeThroughTheirPalette()
+{
+    QFETCH(Indices, picture);
+
+    std::string bytes;
+    const std::optional<std::string> error
+        = render::encodePng(picture.buffer(), picture.palette, bytes);
+    QVERIFY2(!error, error ? error->c_str() : "");
+    const QImage decoded = QImage::fromData(
+        reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
+    QCOMPARE(decoded.size(), QSize(picture.width, picture.height));
+    QCOMPARE(decoded.format(), QImage::Format_Indexed8);
+    // The palette is written as given, in its order.
+    QList<QRgb> table;
+    for (const plot::Rgb& colour : picture.palette)
+        table.append(qRgb(colour.red, colour.green, colour.blue));
+    QCOMPARE(decoded.colorTable(), table);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t index
+                = picture.memory[static_cast<std::size_t>(y) * picture.stride + x];
+            if (decoded.pixelIndex(x, y) != index)
+                QFAIL(qPrintable(QStringLiteral("(%1, %2) is index %3, expected %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(decoded.pixelIndex(x, y))
+                                     .arg(index)));
+        }
+    std::string again;
+    QVERIFY(!render::encodePng(picture.buffer(), picture.palette, again));
+    QCOMPARE(again, bytes);
+}
+
+void tst_PngFile::indicesRefused_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("colours");
+
+    QTest::newRow("no column") << 0 << 5 << 2;
+    QTest::newRow("no row") << 5 << 0 << 2;
+    QTest::newRow("empty palette") << 5 << 5 << 0;
+    QTest::newRow("257 colours") << 5 << 5 << 257;
+}
+
+void tst_PngFile::indicesRefused()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, colours);
+
+    std::vector<std::uint8_t> memory(25, 0);
+    std::string bytes;
+    QVERIFY(render::encodePng(
+        { memory.data(), width, height, std::max(width, 1) }, distinctColours(colours), bytes)
+                .has_value());
+    QVERIFY(bytes.empty());
 }
 
 QTEST_APPLESS_MAIN(tst_PngFile)
