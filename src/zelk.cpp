@@ -10,10 +10,12 @@
 #include "ui/colordialog.h"
 #include "ui/hiddenfocus.h"
 #include "ui/imagepixels.h"
+#include "ui/pngimage.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QIcon>
+#include <QPixmap>
 #include <QUrl>
 #include <optional>
 
@@ -46,10 +48,11 @@ TForm1::TForm1(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(storedPlace);
-    // Designer holds one image per icon; the window's icon has two.
+    // Designer holds one image per icon; the window's icon has two. They are read as the PNG
+    // files they are, without Qt's format detection.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/zelks-32.png"), { 32, 32 });
-    icon.addFile(QStringLiteral(":/icons/zelks-16.png"), { 16, 16 });
+    icon.addPixmap(QPixmap::fromImage(ui::readPng(QStringLiteral(":/icons/zelks-32.png"))));
+    icon.addPixmap(QPixmap::fromImage(ui::readPng(QStringLiteral(":/icons/zelks-16.png"))));
     setWindowIcon(icon);
     new ui::StatusHints(StatusBar1, this); // owned by the window
     new ui::HiddenFocus(this); // owned by the window

@@ -4,6 +4,7 @@
 // it answers --help and --version without a display; Qt takes its own options, and every other
 // argument is ignored. A display that cannot be reached ends it at once with one line and exit
 // code 1.
+#include "app/deferredicons.h"
 #include "app/desktopopener.h"
 #include "app/displaycheck.h"
 #include "app/fontsubstitutions.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         opener.emplace(ui::startEnvironment());
         opener->handleWebAddresses();
         ui::pinFontSubstitutions();
+        ui::deferExtensionButtonIcon();
         form.emplace();
         // The platform window is made here, where some platforms fail for want of a screen.
         form->show();

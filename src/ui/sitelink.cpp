@@ -26,8 +26,17 @@ void SiteLink::changeEvent(QEvent* event)
         fitCaption();
 }
 
+void SiteLink::showEvent(QShowEvent* event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        fitCaption();
+    }
+    ClickLabel::showEvent(event);
+}
+
 void SiteLink::fitCaption()
 {
-    if (m_autoSize)
+    if (m_autoSize && m_shown)
         resize(sizeHint());
 }

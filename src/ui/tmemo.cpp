@@ -20,14 +20,63 @@ TMemo::TMemo(QWidget* parent)
 
 Qt::Alignment TMemo::Alignment() const
 {
+    if (m_pending && m_pending->alignment)
+        return *m_pending->alignment;
     return document()->defaultTextOption().alignment();
 }
 
 void TMemo::setAlignment(Qt::Alignment alignment)
 {
+    if (m_pending)
+        m_pending->alignment = alignment;
+    else
+        applyAlignment(alignment);
+}
+
+void TMemo::applyAlignment(Qt::Alignment alignment)
+{
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(alignment);
     document()->setDefaultTextOption(option);
+}
+
+QString TMemo::toPlainText() const
+{
+    if (m_pending && m_pending->text)
+        return *m_pending->text;
+    return QPlainTextEdit::toPlainText();
+}
+
+void TMemo::setPlainText(const QString& text)
+{
+    if (m_pending)
+        m_pending->text = text;
+    else
+        QPlainTextEdit::setPlainText(text);
+}
+
+void TMemo::setFont(const QFont& font)
+{
+    if (m_pending)
+        m_pending->font = font;
+    else
+        QWidget::setFont(font);
+}
+
+void TMemo::showEvent(QShowEvent* event)
+{
+    if (m_pending) {
+        // In the order the layout sets them: the font and alignment before the text is laid out.
+        const Pending pending = *m_pending;
+        m_pending.reset();
+        if (pending.font)
+            QWidget::setFont(*pending.font);
+        if (pending.alignment)
+            applyAlignment(*pending.alignment);
+        if (pending.text)
+            QPlainTextEdit::setPlainText(*pending.text);
+    }
+    QPlainTextEdit::showEvent(event);
 }
 
 bool TMemo::textFits() const

@@ -307,17 +307,21 @@ void TestLayout::controls()
     const QWidget* w = found.front();
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
     QCOMPARE(w->parentWidget()->objectName(), parentName);
-    if (geometry.size() == sizedToCaption) {
-        QCOMPARE(w->pos(), geometry.topLeft());
-        QCOMPARE(w->size(), w->sizeHint());
-    } else {
+    if (geometry.size() != sizedToCaption)
         QCOMPARE(w->geometry(), geometry);
-    }
     QCOMPARE(captionOf(w), caption);
     QCOMPARE(w->statusTip(), hint);
     QVERIFY(w->toolTip().isEmpty());
     QCOMPARE(w->isVisible(), visible);
     QCOMPARE(w->focusProxy() ? w->focusProxy()->focusPolicy() : w->focusPolicy(), focus);
+    if (geometry.size() == sizedToCaption) {
+        // A label sized to its caption takes that size when it is first shown.
+        if (!w->isVisible())
+            m_form->N2Click();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->pos(), geometry.topLeft());
+        QCOMPARE(w->size(), w->sizeHint());
+    }
 }
 
 void TestLayout::storedOrder_data()
@@ -356,6 +360,8 @@ void TestLayout::labelsAreSizedToTheirCaptions()
     const QList<QLabel*> labels
         = m_form->findChildren<QLabel*>(QRegularExpression("^Label|^Link_"));
     QCOMPARE(labels.size(), 13);
+    // With the about view shown, so that its link is on the screen too.
+    m_form->N2Click();
     for (const QLabel* label : labels) {
         QVERIFY2(label->size() == label->sizeHint(), qPrintable(label->objectName()));
         QVERIFY2(label->alignment() == (Qt::AlignLeft | Qt::AlignVCenter),
@@ -407,6 +413,10 @@ void TestLayout::fonts()
     QFETCH(QColor, colour);
 
     const QWidget* w = name == u"TForm1" ? m_form.get() : control(m_form.get(), qPrintable(name));
+    // The about view's controls take their fonts when they are first shown.
+    if (w->isHidden())
+        m_form->N2Click();
+    QVERIFY(w->isVisible());
     const QFont font = w->font();
     QCOMPARE(font.family(), family);
     QCOMPARE(font.pointSize(), pointSize);
@@ -484,6 +494,12 @@ void TestLayout::phaseBox()
 void TestLayout::aboutText()
 {
     auto* memo = control<TMemo>(m_form.get(), "Memo1");
+    // The text, read before the memo is first shown and as it is shown.
+    const QString stored = memo->toPlainText();
+    m_form->N2Click();
+    QVERIFY(memo->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(memo->document()->toPlainText(), stored);
     const QStringList lines = memo->toPlainText().split(u'\n');
     const QStringList expected = {
         "Программа позволяет узнать форму сигнала состоящего из ",
@@ -516,11 +532,8 @@ void TestLayout::aboutText()
     // Its face is the window's: its own background lets the window show through.
     QCOMPARE(memo->palette().color(QPalette::Base).alpha(), 0);
 
-    // Shown, every line of the text takes one line of the box, as the layout breaks it, and the
-    // last one ends above the web address.
-    m_form->N2Click();
-    QVERIFY(memo->isVisible());
-    QCoreApplication::processEvents();
+    // Every line of the text takes one line of the box, as the layout breaks it, and the last
+    // one ends above the web address.
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
         QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
     QTextCursor end(memo->document()->lastBlock());
