@@ -1,6 +1,8 @@
 // The raster canvases: filling and the clipped integer line stepper, written into a pixel buffer.
 #include "plot/rastercanvas.h"
 
+#include "plot/widestores.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -128,14 +130,14 @@ void BasicRasterCanvas<Buffer, Colours>::fillDevice(
     y1 = std::min<int64_t>(y1, buffer_.height);
     if (x0 >= x1 || y0 >= y1)
         return;
-    // One row is filled pixel by pixel and copied to the others, which memcpy does far faster.
-    Pixel* const pixels = buffer_.pixels;
-    const int64_t stride = buffer_.stride;
-    Pixel* const firstRow = pixels + y0 * stride + x0;
-    std::fill(firstRow, firstRow + (x1 - x0), value);
-    for (int64_t y = y0 + 1; y < y1; ++y)
-        std::memcpy(
-            pixels + y * stride + x0, firstRow, static_cast<std::size_t>(x1 - x0) * sizeof(Pixel));
+    // A fill larger than the caches, the background of a wide picture, goes straight to memory.
+    const auto count = static_cast<std::size_t>(x1 - x0);
+    const bool large
+        = count * static_cast<std::size_t>(y1 - y0) * sizeof(Pixel) >= widestores::largeBytes;
+    for (int64_t y = y0; y < y1; ++y)
+        widestores::fill(buffer_.pixels + y * buffer_.stride + x0, count, value, large);
+    if (large)
+        widestores::finish();
 }
 
 template <class Buffer, class Colours>

@@ -1,5 +1,8 @@
 #include "ui/plotarea.h"
 
+#include "plot/widestores.h"
+
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScopedValueRollback>
 
@@ -55,6 +58,51 @@ void PlotArea::paintEvent(QPaintEvent*)
     showPicture();
 }
 
+bool PlotArea::copyToDevice(QPainter& painter) const
+{
+    QPaintEngine* const engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    QPaintDevice* const device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* const target = static_cast<QImage*>(device);
+    const QImage::Format format = target->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    // Only where the picture lands pixel for pixel, at a whole-pixel place.
+    const QTransform transform = painter.deviceTransform();
+    const qreal ratio = m_image.devicePixelRatio();
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio
+        || transform.m22() != ratio)
+        return false;
+    const QPoint origin(qRound(transform.dx()), qRound(transform.dy()));
+    if (origin.x() != transform.dx() || origin.y() != transform.dy())
+        return false;
+
+    const QRect picture(origin, m_image.size());
+    QRegion region = engine->systemClip();
+    region = region.isEmpty() ? QRegion(picture) : region.intersected(picture);
+    region = region.intersected(target->rect());
+    const auto rowBytes = static_cast<std::size_t>(m_image.width()) * sizeof(std::uint32_t);
+    const bool large
+        = rowBytes * static_cast<std::size_t>(m_image.height()) >= plot::widestores::largeBytes;
+    for (const QRect& part : region) {
+        const auto count = static_cast<std::size_t>(part.width());
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const auto* from
+                = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y - origin.y()))
+                + (part.left() - origin.x());
+            auto* to = reinterpret_cast<std::uint32_t*>(target->scanLine(y)) + part.left();
+            plot::widestores::copy(to, from, count, large);
+        }
+    }
+    if (large)
+        plot::widestores::finish();
+    return true;
+}
+
 void PlotArea::showPicture()
 {
     QPainter painter(this);
@@ -68,8 +116,10 @@ void PlotArea::showPicture()
     // Drawn at the painter's own ratio the picture lands pixel for pixel. Where Qt has to scale
     // it after all (a screen denser than the canvas draws, a grab at another ratio) each pixel
     // becomes a block, without smoothing, so that lines stay sharp.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPointF(0, 0), m_image);
+    if (!copyToDevice(painter)) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QPointF(0, 0), m_image);
+    }
     // At a fractional ratio the last device column and row can be a part of a pixel that no
     // logical pixel's block takes: they show the window's face, as beyond the area.
     const QSizeF covered = m_image.deviceIndependentSize();

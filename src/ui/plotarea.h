@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 class PlotArea : public QWidget {
     Q_OBJECT
 
@@ -45,6 +47,10 @@ protected:
 
 private:
     void showPicture();
+    // Puts the picture straight into the image the painter paints on, when that is an image
+    // of 32-bit pixels at the picture's own ratio (the raster backing store); a picture tens of
+    // megabytes large then reaches it with non-temporal stores. False when painter must draw it.
+    bool copyToDevice(QPainter& painter) const;
 
     QImage m_image;
     bool m_inPaint = false; // inside paintEvent, while Paint is being handled

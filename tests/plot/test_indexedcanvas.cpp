@@ -223,7 +223,8 @@ TEST_P(PaletteLimit, holdsUpTo256Colours)
 // Black comes first on its own, so 255 more colours fill the palette.
 INSTANTIATE_TEST_SUITE_P(Counts, PaletteLimit,
     ::testing::Values(LimitCase { 0, 1, false }, LimitCase { 255, 256, false },
-        LimitCase { 256, 256, true }, LimitCase { 400, 256, true }));
+        LimitCase { 256, 256, true }, LimitCase { 400, 256, true }),
+    [](const auto& info) { return "colours" + std::to_string(info.param.colours); });
 
 TEST(PaddedRows, leavePaddingAlone)
 {
