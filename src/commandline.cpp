@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "text/text.h"
 #include "version.h"
 
 #include <array>
@@ -31,15 +32,8 @@ constexpr std::array qtOwnOptions {
 
 void appendOptions(std::string& text, std::span<const OptionHelp> options)
 {
-    for (const OptionHelp& option : options) {
-        std::string line = "  " + std::string(option.synopsis);
-        // Cyrillic letters take two bytes; pad by characters, not bytes.
-        std::size_t width = 0;
-        for (char c : line)
-            width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        line.append(width < 22 ? 22 - width : 1, ' ');
-        text += line + std::string(option.meaning) + '\n';
-    }
+    for (const OptionHelp& option : options)
+        text::appendOptionHelp(text, option.synopsis, option.meaning, 22);
 }
 
 bool isDisplayOption(std::string_view arg)

@@ -1,6 +1,7 @@
 #include "tools/renderoptions.h"
 
 #include "plot/color.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <array>
@@ -153,102 +154,8 @@ std::string quoted(std::string_view text)
     return "'" + shownArgument(text) + "'";
 }
 
-void appendHex(std::string& out, unsigned value, int digits)
-{
-    constexpr char hex[] = "0123456789ABCDEF";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        out += hex[(value >> shift) & 0xF];
-}
-
-// The length of the well-formed UTF-8 sequence at the start of text, and its code point; 0 when
-// the bytes there are not one (a stray continuation byte, an overlong or truncated form, a
-// surrogate, a value beyond U+10FFFF).
-std::size_t utf8Sequence(std::string_view text, char32_t& codePoint)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07, smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[k]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    codePoint = value;
-    return length;
-}
-
-} // namespace
-
-std::string shownArgument(std::string_view text)
-{
-    std::string shown;
-    shown.reserve(text.size());
-    while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text[0]);
-        if (byte < 0x80) {
-            switch (byte) {
-            case '\\':
-                shown += "\\\\";
-                break;
-            case '\n':
-                shown += "\\n";
-                break;
-            case '\r':
-                shown += "\\r";
-                break;
-            case '\t':
-                shown += "\\t";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7F) {
-                    shown += "\\x";
-                    appendHex(shown, byte, 2);
-                } else {
-                    shown += static_cast<char>(byte);
-                }
-            }
-            text.remove_prefix(1);
-            continue;
-        }
-        char32_t codePoint = 0;
-        const std::size_t length = utf8Sequence(text, codePoint);
-        if (length == 0) {
-            shown += "\\x";
-            appendHex(shown, byte, 2);
-            text.remove_prefix(1);
-        } else if ((codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0x2028
-            || codePoint == 0x2029) {
-            // C1 controls and the Unicode line and paragraph separators.
-            shown += "\\u";
-            appendHex(shown, static_cast<unsigned>(codePoint), 4);
-            text.remove_prefix(length);
-        } else {
-            shown += text.substr(0, length);
-            text.remove_prefix(length);
-        }
-    }
-    return shown;
-}
-
-namespace {
-
-// An optional sign, then decimal digits, nothing else. Magnitudes beyond 64 bits are capped
-// at a value that is out of every range checked here.
+// An optional sign, then decimal digits, nothing else. Magnitudes beyond 32 bits are capped at a
+// value that is out of every range checked here.
 std::optional<std::int64_t> readDecimal(std::string_view text)
 {
     bool negative = false;
@@ -256,16 +163,10 @@ std::optional<std::int64_t> readDecimal(std::string_view text)
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty())
+    const std::optional<std::int64_t> magnitude = text::readDecimalDigits(text);
+    if (!magnitude)
         return std::nullopt;
-    constexpr std::int64_t cap = std::int64_t { 1 } << 40;
-    std::int64_t magnitude = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        magnitude = std::min(magnitude * 10 + (c - '0'), cap);
-    }
-    return negative ? -magnitude : magnitude;
+    return negative ? -*magnitude : *magnitude;
 }
 
 std::optional<std::string> readNumber(std::string_view name, std::string_view value,
@@ -419,25 +320,6 @@ std::string synopsisOf(const Option& option, Language language)
     return text;
 }
 
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos)
-            return lines;
-        start = end + 1;
-    }
-}
-
-// Columns on a terminal: the letters of Russian words take two bytes in UTF-8.
-std::size_t displayWidth(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
-        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 } // namespace
 
 ParseResult parseArguments(std::span<const std::string_view> args)
@@ -527,14 +409,8 @@ std::string usageText()
         if (!groups[g].title.empty())
             text += groups[g].title + ":\n";
         const std::size_t column = groupTexts[g].column;
-        for (const OptionHelp& option : groups[g].options) {
-            std::string line = "  " + option.synopsis;
-            for (std::string_view part : linesOf(option.meaning)) {
-                line.append(column > displayWidth(line) ? column - displayWidth(line) : 1, ' ');
-                text += line + std::string(part) + "\n";
-                line.clear();
-            }
-        }
+        for (const OptionHelp& option : groups[g].options)
+            text::appendOptionHelp(text, option.synopsis, option.meaning, column);
     }
     for (std::string_view note : { russianTexts.numbers, russianTexts.exitStatus })
         text += "\n" + std::string(note) + "\n";

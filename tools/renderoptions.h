@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plot/params.h"
+#include "text/text.h"
 
 #include <cstdint>
 #include <span>
@@ -81,9 +82,7 @@ HelpTexts helpTexts(Language language);
 // The text --help prints.
 std::string usageText();
 
-// An argument as a message shows it, on one line whatever it holds: control characters (C0, DEL,
-// C1 and the Unicode line separators) as \n, \r, \t, \xHH or \uHHHH, a backslash doubled, and
-// bytes that are not UTF-8 as \xHH. Everything else, Cyrillic included, is kept.
-std::string shownArgument(std::string_view text);
+// An argument as a message shows it, on one line whatever it holds (text/text.h).
+using text::shownArgument;
 
 } // namespace render

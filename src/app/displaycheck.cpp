@@ -1,6 +1,7 @@
 #include "app/displaycheck.h"
 
 #include "app/sessionenvironment.h"
+#include "text/text.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -36,23 +37,6 @@ struct StartState {
 
 std::optional<StartState> starting;
 
-// A text on one line: control characters as \xHH.
-std::string escaped(std::string_view value)
-{
-    std::string text;
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '\\') {
-            constexpr char hex[] = "0123456789ABCDEF";
-            text += c == '\\' ? std::string("\\\\")
-                              : std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
 // An environment variable as the message shows it: as the program was started, not as it set it
 // for Qt.
 std::string shown(const char* name)
@@ -60,7 +44,8 @@ std::string shown(const char* name)
     const QByteArray value = startEnvironment().value(QString::fromLatin1(name)).toLocal8Bit();
     if (value.isEmpty())
         return std::string(name) + " не задан";
-    return std::string(name) + "=" + escaped(std::string_view(value.constData(), value.size()));
+    return std::string(name) + "="
+        + text::shownArgument(std::string_view(value.constData(), value.size()));
 }
 
 std::optional<QByteArray> copied(const char* text)
@@ -118,7 +103,7 @@ std::string asked(std::string_view commandLine)
         asked += ", " + shown("XDG_RUNTIME_DIR");
     asked += ", " + shown("QT_QPA_PLATFORM");
     if (!commandLine.empty())
-        asked += ", в командной строке " + escaped(commandLine);
+        asked += ", в командной строке " + text::shownArgument(commandLine);
     return asked;
 }
 
@@ -148,7 +133,7 @@ std::string missingPlatformMessage(
 {
     std::string names;
     for (const std::string& platform : platforms)
-        names += (names.empty() ? "«" : ", «") + escaped(platform) + "»";
+        names += (names.empty() ? "«" : ", «") + text::shownArgument(platform) + "»";
     return "zelks: не найден модуль Qt для платформы " + names + " (" + asked(commandLine)
         + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
 }

@@ -1,18 +1,15 @@
 #include "plot/color.h"
 
-#include "plot/hexdigit.h"
+#include "text/text.h"
 
 namespace plot {
 
 std::string toHex(Rgb color)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text = "#";
-    for (std::uint8_t channel : { color.red, color.green, color.blue }) {
-        text += digits[channel >> 4];
-        text += digits[channel & 0xF];
-    }
-    return text;
+    std::string hex = "#";
+    for (std::uint8_t channel : { color.red, color.green, color.blue })
+        text::appendHex(hex, channel, 2);
+    return hex;
 }
 
 std::optional<Rgb> parseHex(std::string_view text)
@@ -21,8 +18,8 @@ std::optional<Rgb> parseHex(std::string_view text)
         return std::nullopt;
     std::uint8_t channels[3];
     for (int k = 0; k < 3; ++k) {
-        const int high = hexDigitValue(text[1 + 2 * k]);
-        const int low = hexDigitValue(text[2 + 2 * k]);
+        const int high = text::hexDigitValue(text[1 + 2 * k]);
+        const int low = text::hexDigitValue(text[2 + 2 * k]);
         if (high < 0 || low < 0)
             return std::nullopt;
         channels[k] = static_cast<std::uint8_t>(high * 16 + low);

@@ -1,6 +1,6 @@
 #include "plot/params.h"
 
-#include "plot/hexdigit.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,11 +9,6 @@
 namespace plot {
 
 namespace {
-
-bool isDecimal(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 std::string_view withoutHexPrefix(std::string_view rest, bool& isHex)
 {
@@ -33,7 +28,7 @@ std::optional<std::int32_t> readHex(std::string_view digits, bool negative)
     std::uint32_t pattern = 0;
     int significant = 0;
     for (char c : digits) {
-        const int value = hexDigitValue(c);
+        const int value = text::hexDigitValue(c);
         if (value < 0)
             return std::nullopt;
         if (significant > 0 || value != 0)
@@ -49,19 +44,12 @@ std::optional<std::int32_t> readHex(std::string_view digits, bool negative)
 
 std::optional<std::int32_t> readDecimal(std::string_view digits, bool negative)
 {
-    if (digits.empty())
-        return std::nullopt;
     // The magnitude of the most negative number is one more than the largest positive one.
     const std::int64_t limit = negative ? std::int64_t { 1 } << 31 : (std::int64_t { 1 } << 31) - 1;
-    std::int64_t magnitude = 0;
-    for (char c : digits) {
-        if (!isDecimal(c))
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit)
-            return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    const std::optional<std::int64_t> magnitude = text::readDecimalDigits(digits);
+    if (!magnitude || *magnitude > limit)
+        return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -*magnitude : *magnitude);
 }
 
 } // namespace

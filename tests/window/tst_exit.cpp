@@ -168,7 +168,7 @@ void TestExit::withoutDisplay_data()
         << display << "-platform linuxfb:fb=";
     QTest::newRow("a newline in the display name")
         << Environment { { "DISPLAY", dead + "\nmore" } } << QStringList {} << display
-        << "DISPLAY=" + dead + "\\x0Amore";
+        << "DISPLAY=" + dead + "\\nmore";
 }
 
 void TestExit::withoutDisplay()
