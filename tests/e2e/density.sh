@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The program on a denser screen: started in an Xvfb of its own under QT_SCALE_FACTOR=RATIO, the
+# plot area on the screen (read with ImageMagick's import) is zelks-render's PNG at
+# --pixel-ratio RATIO pixel for pixel: the picture drawn in device pixels and shown unresampled.
+#
+#   density.sh ZELKS ZELKS-RENDER RATIO    exit 0 passed, 1 failed, 77 skipped
+set -uo pipefail
+source "$(dirname "$0")/../support/shell.sh"
+
+zelks=$1 render=$2 ratio=$3
+for tool in Xvfb xdotool import convert compare identify; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed; the set-up script installs it"
+done
+
+work=$(mktemp -d)
+server= program=
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd lets the server pick a free display number and report it once it is ready.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+server=$!
+for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || skip "Xvfb cannot start here"
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+
+"$render" --pixel-ratio "$ratio" -o "$work/expected.png" || fail "zelks-render failed"
+size=$(identify -format '%wx%h' "$work/expected.png")
+
+mkdir -p "$work/home"
+HOME=$work/home QT_SCALE_FACTOR=$ratio "$zelks" 2>"$work/stderr" &
+program=$!
+id=
+for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1)
+    [ -n "$id" ] && break
+    sleep 0.2
+done
+[ -n "$id" ] || fail "the window did not appear: $(cat "$work/stderr")"
+eval "$(xdotool getwindowgeometry --shell "$id")"
+
+# The plot area starts at the client's left edge, below the menu bar: the first row of its black
+# background in a column left of the vertical axis. Compared until the first picture is there.
+differing=
+for _ in $(seq 50); do
+    import -window root "$work/shot.png" || fail "import failed"
+    menu=$(convert "$work/shot.png" -crop "1x120+$((X + 4))+$Y" +repage txt:- |
+        awk -F'[,:]' 'NR > 1 && /#000000/ { print $2; exit }')
+    if [ -n "$menu" ]; then
+        convert "$work/shot.png" -crop "$size+$X+$((Y + menu))" +repage "$work/shown.png"
+        differing=$(compare -metric AE "$work/shown.png" "$work/expected.png" null: 2>&1)
+        [ "$differing" = 0 ] && break
+    fi
+    sleep 0.2
+done
+[ "$differing" = 0 ] ||
+    fail "at ratio $ratio the plot area ($size at +$X+$((Y + menu))) differs from zelks-render's PNG in ${differing:-all} pixels"
+echo "at ratio $ratio the plot area ($size) is zelks-render's PNG"
