@@ -32,6 +32,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick openbox xclip
     dbus dbus-x11 at-spi2-core python3-pyatspi python3-dbus
+    weston qt6-wayland
     dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian locales debootstrap
     libx11-dev
     hyperfine gnuplot-nox time python3

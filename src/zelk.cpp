@@ -10,6 +10,7 @@
 #include "ui/colordialog.h"
 #include "ui/hiddenfocus.h"
 #include "ui/imagepixels.h"
+#include "ui/nomaximise.h"
 #include "ui/pngimage.h"
 
 #include <QDesktopServices>
@@ -56,6 +57,7 @@ TForm1::TForm1(QWidget* parent)
     setWindowIcon(icon);
     new ui::StatusHints(StatusBar1, this); // owned by the window
     new ui::HiddenFocus(this); // owned by the window
+    new ui::NoMaximise(this); // owned by the window
 }
 
 TForm1::~TForm1()
