@@ -30,9 +30,6 @@ public:
     // The hint shown for a control under the pointer (null: none is under it).
     static QString hintOf(const QWidget* control);
 
-    // The hint the status bar shows now.
-    const QString& current() const { return m_current; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "plot/fitwidth.h"
 
+#include "plot/params.h"
+
 #include <limits>
 
 namespace plot {
@@ -32,12 +34,7 @@ std::optional<std::int32_t> fitToWidth(std::int32_t own, std::int32_t other, std
         return std::nullopt;
     // Whole-number division truncates toward zero, as the rule asks.
     const std::int64_t quotient = limit / divisor;
-    // Brought into the range as setting a box does: the minimum first, then the maximum.
-    if (quotient < minValue)
-        return minValue;
-    if (quotient > maxValue)
-        return maxValue;
-    return static_cast<std::int32_t>(quotient);
+    return clampToRange(quotient, minValue, maxValue);
 }
 
 } // namespace plot

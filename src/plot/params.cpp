@@ -2,7 +2,6 @@
 
 #include "text/text.h"
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -71,10 +70,13 @@ std::int32_t readSpinText(std::string_view text, std::int32_t minValue)
     return value.value_or(minValue);
 }
 
-std::int32_t clampToRange(std::int64_t value, const SpinRange& range)
+std::int32_t clampToRange(std::int64_t value, std::int32_t minValue, std::int32_t maxValue)
 {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, range.minValue, range.maxValue));
+    if (value < minValue)
+        return minValue;
+    if (value > maxValue)
+        return maxValue;
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace plot

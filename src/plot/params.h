@@ -57,7 +57,12 @@ struct PlotParams {
 // after. Any other text reads as minValue. The result is never brought into the box's range.
 std::int32_t readSpinText(std::string_view text, std::int32_t minValue);
 
-// Brings a value into [range.minValue, range.maxValue], as setting a box does.
-std::int32_t clampToRange(std::int64_t value, const SpinRange& range);
+// Brings a value into [minValue, maxValue] as setting a box does: below minValue it becomes
+// minValue, else above maxValue it becomes maxValue (so minValue wins when the two cross).
+std::int32_t clampToRange(std::int64_t value, std::int32_t minValue, std::int32_t maxValue);
+inline std::int32_t clampToRange(std::int64_t value, const SpinRange& range)
+{
+    return clampToRange(value, range.minValue, range.maxValue);
+}
 
 } // namespace plot

@@ -37,7 +37,6 @@ public:
     bool Execute();
 
     QColor Color() const { return m_color; }
-    const CustomColors& customColors() const { return m_custom; }
 
 private:
     QPointer<QWidget> m_owner;

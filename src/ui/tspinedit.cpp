@@ -148,11 +148,7 @@ QString TSpinEdit::text() const
 
 void TSpinEdit::setClamped(std::int64_t value)
 {
-    if (value < m_minValue)
-        value = m_minValue;
-    else if (value > m_maxValue)
-        value = m_maxValue;
-    const QString text = QString::number(value);
+    const QString text = QString::number(plot::clampToRange(value, m_minValue, m_maxValue));
     if (text == m_edit->text())
         return;
     // textChanged, and with it Change, is emitted from inside setText.
