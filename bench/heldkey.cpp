@@ -55,14 +55,12 @@ Run hold(TForm1& form, double seconds, int rate)
     const int presses = static_cast<int>(seconds * rate);
     std::vector<Clock::time_point> sent(static_cast<std::size_t>(presses));
     std::vector<double> lag;
-    const QMetaObject::Connection connection
-        = QObject::connect(ekran, &PlotArea::presented, [&] {
-              const std::size_t press = lag.size();
-              if (press < sent.size())
-                  lag.push_back(
-                      std::chrono::duration<double, std::milli>(Clock::now() - sent[press])
-                          .count());
-          });
+    const QMetaObject::Connection connection = QObject::connect(ekran, &PlotArea::presented, [&] {
+        const std::size_t press = lag.size();
+        if (press < sent.size())
+            lag.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - sent[press]).count());
+    });
 
     std::atomic<bool> done { false };
     std::thread keyboard([&] {
@@ -72,8 +70,8 @@ Run hold(TForm1& form, double seconds, int rate)
             std::this_thread::sleep_until(
                 start + std::chrono::duration_cast<Clock::duration>(interval * i));
             sent[static_cast<std::size_t>(i)] = Clock::now();
-            QCoreApplication::postEvent(target,
-                new QKeyEvent(QEvent::KeyPress, keyOf(i), Qt::NoModifier, QString(), true));
+            QCoreApplication::postEvent(
+                target, new QKeyEvent(QEvent::KeyPress, keyOf(i), Qt::NoModifier, QString(), true));
         }
         done = true;
     });

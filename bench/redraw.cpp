@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     if (widths.empty())
         widths = { 490, 1920, 3840, bench::widestOuterWidth };
     if (runs <= 0 || std::any_of(widths.begin(), widths.end(), [](int w) { return w < 490; })) {
-        std::fputs("usage: zelks-redraw [RUNS [OUTER_WIDTH...]] (RUNS > 0, widths >= 490)\n", stderr);
+        std::fputs(
+            "usage: zelks-redraw [RUNS [OUTER_WIDTH...]] (RUNS > 0, widths >= 490)\n", stderr);
         return 2;
     }
 
@@ -67,8 +68,8 @@ int main(int argc, char** argv)
         presented = 0;
         const std::vector<double> redraw = timed(runs, [&] { form.EkranPaint(nullptr); });
         if (presented != runs) {
-            std::fprintf(stderr, "zelks-redraw: %d of %d redraws reached the screen\n", presented,
-                runs);
+            std::fprintf(
+                stderr, "zelks-redraw: %d of %d redraws reached the screen\n", presented, runs);
             return 1;
         }
         // The same picture as EkranPaint draws it, without putting it on the screen.
