@@ -383,6 +383,19 @@ bool copyMetadata(int from, const struct stat& original, int to)
     return ::fchmod(to, original.st_mode & permissionBits) == 0;
 }
 
+// Writes the whole picture to the temporary, to the disk, and closes it.
+std::optional<Failure> fillTemporary(Temporary& temporary, std::string_view bytes)
+{
+    int error = writeAll(temporary.fd(), bytes);
+    if (error == 0)
+        error = synchronise(temporary.fd());
+    if (const int closed = temporary.close(); error == 0)
+        error = closed;
+    if (error != 0)
+        return writeFailure(error, S_IFREG);
+    return std::nullopt;
+}
+
 std::optional<Failure> writeNewFile(
     int folder, const Place& place, std::string_view bytes, ShowName show)
 {
@@ -390,12 +403,8 @@ std::optional<Failure> writeNewFile(
     // The mode a plain creation gives: 0666 less the umask, or what the folder's default ACL says.
     if (!temporary.create(0666))
         return newFileFailure(errno, place.folder, show);
-    if (const int error = writeAll(temporary.fd(), bytes))
-        return writeFailure(error, S_IFREG);
-    if (const int error = synchronise(temporary.fd()))
-        return writeFailure(error, S_IFREG);
-    if (const int error = temporary.close())
-        return writeFailure(error, S_IFREG);
+    if (std::optional<Failure> failure = fillTemporary(temporary, bytes))
+        return failure;
     if (!temporary.renameTo(place.name))
         return newFileFailure(errno, place.folder, show);
     return std::nullopt;
@@ -409,12 +418,8 @@ Result<Replaced> replaceFile(
     Temporary temporary(folder);
     if (!temporary.create(0600) || !copyMetadata(file, original, temporary.fd()))
         return Replaced::NotPossible;
-    if (const int error = writeAll(temporary.fd(), bytes))
-        return writeFailure(error, S_IFREG);
-    if (const int error = synchronise(temporary.fd()))
-        return writeFailure(error, S_IFREG);
-    if (const int error = temporary.close())
-        return writeFailure(error, S_IFREG);
+    if (std::optional<Failure> failure = fillTemporary(temporary, bytes))
+        return *failure;
     if (!temporary.renameTo(place.name)) {
         // A bind mount on the name, or a shared folder where only the owner may rename.
         if (errno == EBUSY || errno == EPERM || errno == EACCES)
