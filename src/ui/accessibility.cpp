@@ -36,7 +36,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        // A screen reader takes the value of a spin box from its name or value, never the field.
+        // The value as the box shows it, a text that is not a number included.
         if (t == QAccessible::Value)
             return box()->text();
         return QAccessibleWidget::text(t);
@@ -51,7 +51,8 @@ public:
     {
         bool isNumber = false;
         const double wanted = value.toDouble(&isNumber);
-        if (!isNumber || !std::isfinite(wanted))
+        // A box of the hidden view takes no value, as it takes no input from the user.
+        if (!isNumber || !std::isfinite(wanted) || !box()->isVisible())
             return;
         // Clamped here already, since a double can lie beyond what an int holds.
         const double inRange = std::clamp(
@@ -76,8 +77,9 @@ public:
         QAbstractItemView* list = box->view();
         QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, box,
             [box, list](const QItemSelection& selected) {
-                // While the list is open Qt's own list handles the choice.
-                if (!list->isVisible() && !selected.indexes().isEmpty())
+                // While the list is open Qt's own list handles the choice; a box of the hidden
+                // view takes none.
+                if (!list->isVisible() && box->isVisible() && !selected.indexes().isEmpty())
                     box->choose(selected.indexes().first().row());
             });
     }
@@ -118,9 +120,10 @@ public:
 
     void doAction(const QString& name) override
     {
-        if (name == showMenuAction() || name == pressAction())
-            box()->showPopup();
-        else
+        if (name == showMenuAction() || name == pressAction()) {
+            if (box()->isVisible())
+                box()->showPopup();
+        } else
             QAccessibleWidget::doAction(name);
     }
 

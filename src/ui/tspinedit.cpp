@@ -125,8 +125,15 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     for (QAbstractButton* arrow : { m_up, m_down })
         connect(arrow, &QAbstractButton::pressed, m_edit,
             [this] { m_edit->setFocus(Qt::MouseFocusReason); });
-    new ArrowRepeat(m_up, [this] { step(+1); });
-    new ArrowRepeat(m_down, [this] { step(-1); });
+    // The mouse cannot reach a hidden arrow; a screen reader's press can, and is refused there.
+    new ArrowRepeat(m_up, [this] {
+        if (isVisible())
+            step(+1);
+    });
+    new ArrowRepeat(m_down, [this] {
+        if (isVisible())
+            step(-1);
+    });
 
     resize(sizeHint());
 }

@@ -85,6 +85,8 @@ private slots:
     void namesAreUnique();
     void aboutView();
     void linkPressOpensTheAddress();
+    void hiddenViewTakesNothing_data();
+    void hiddenViewTakesNothing();
     void hiddenViewIsInvisible_data();
     void hiddenViewIsInvisible();
 };
@@ -507,6 +509,51 @@ void TstAccessibility::linkPressOpensTheAddress()
     QCOMPARE(recorder.requests.first(), QUrl(QString::fromUtf8(ui::authorSite)));
     QTest::qWait(50);
     QCOMPARE(recorder.requests.size(), 1);
+}
+
+void TstAccessibility::hiddenViewTakesNothing_data()
+{
+    // What a screen reader could still reach of the hidden plot view: a control and its action.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("Amplitud2 set to 20") << "Amplitud2"
+                                         << "value";
+    QTest::newRow("NumP2 больше") << "NumP2"
+                                  << "больше";
+    QTest::newRow("period1 меньше") << "period1"
+                                    << "меньше";
+    QTest::newRow("phase entry 0") << "Phase1"
+                                   << "0";
+    QTest::newRow("phase list opened") << "Phase1" << QAccessibleActionInterface::showMenuAction();
+    QTest::newRow("Color5 pressed") << "Color5" << QAccessibleActionInterface::pressAction();
+}
+
+void TstAccessibility::hiddenViewTakesNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, action);
+
+    m_form->N2Click();
+    auto* plot = windowtest::control<PlotArea>(m_form.get(), "Ekran");
+    QSignalSpy drawn(plot, &PlotArea::presented);
+    QAccessibleInterface* iface = interfaceOf(m_form.get(), qPrintable(control));
+    QVERIFY(iface->state().invisible);
+    if (action == "value") {
+        iface->valueInterface()->setCurrentValue(20);
+    } else if (QAccessibleInterface* arrow = childNamed(iface, action)) {
+        arrow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    } else if (QAccessibleInterface* entry
+        = iface->childCount() > 1 ? childNamed(iface->child(1), action) : nullptr) {
+        entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    } else {
+        iface->actionInterface()->doAction(action);
+    }
+    QTest::qWait(150); // a queued press or an arrow's click would have come by now
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(windowtest::readControls(m_form.get()), plot::PlotParams {});
+    QCOMPARE(drawn.count(), 0);
 }
 
 void TstAccessibility::hiddenViewIsInvisible_data()
