@@ -21,15 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd lets the server pick a free display number and report it once it is ready.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || skip "Xvfb cannot start here"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" 1600x1200x24
+export DISPLAY=$display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 
 "$render" --pixel-ratio "$ratio" -o "$work/expected.png" || fail "zelks-render failed"

@@ -10,15 +10,13 @@
 #   session.sh ZELKS ADDRESS    exit 0 passed, 1 failed, 77 skipped
 #   ADDRESS: the web address the program was built with
 set -uo pipefail
+. "$(dirname "$0")/../support/shell.sh"
 
 zelks=$1
 expected_address=$2
 inside=${3:-}
 for tool in Xvfb xdotool dbus-run-session dbus-send dbus-launch /usr/libexec/at-spi-bus-launcher; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed; the set-up script installs it"
-        exit 77
-    fi
+    command -v "$tool" >/dev/null || skip "$tool is not installed; the set-up script installs it"
 done
 
 work=$(mktemp -d)
@@ -29,8 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A failed check of a case: said, and the script goes on with the next check.
 failed=0
-fail() {
+failed_check() {
     echo "FAIL: $case_name: $*"
     failed=1
 }
@@ -38,15 +37,7 @@ fail() {
 if [ "$inside" = --inside-session ]; then
     display=$4
 else
-    # -displayfd lets the server pick a free display number and report it once it is ready.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    server=$!
-    for _ in $(seq 200); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || { echo "SKIP: Xvfb cannot start here"; exit 77; }
-    display=":$(cat "$work/display")"
+    start_xvfb "$work"
 fi
 
 # Bus daemons and their launchers that belong to this display.
@@ -96,7 +87,7 @@ run_case() {
     pid=$!
     local window
     if ! window=$(wait_for_windows 1); then
-        fail "the window did not appear: $(cat "$dir/stderr")"
+        failed_check "the window did not appear: $(cat "$dir/stderr")"
         kill "$pid" 2>/dev/null
         return
     fi
@@ -107,9 +98,9 @@ run_case() {
 
     # Color5, the lower curve's swatch, in the group box at 365, 214: the dialog, cancelled.
     click $((365 + 3 + 8)) $((214 + 67 + 8))
-    wait_for_windows 2 >/dev/null || fail "the colour dialog did not open"
+    wait_for_windows 2 >/dev/null || failed_check "the colour dialog did not open"
     x key Escape
-    wait_for_windows 1 >/dev/null || fail "the colour dialog did not close"
+    wait_for_windows 1 >/dev/null || failed_check "the colour dialog did not close"
     # "О программе", the link, OK.
     click 92 $((-menu / 2))
     click $((176 + 20)) $((296 + 9))
@@ -131,23 +122,23 @@ run_case() {
         sleep 0.2
     done
     if [ -z "$status" ]; then
-        fail "the program did not end"
+        failed_check "the program did not end"
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     fi
-    [ "$status" = 0 ] || fail "exit status $status"
+    [ "$status" = 0 ] || failed_check "exit status $status"
 
-    [ -s "$dir/stderr" ] && fail "standard error: $(cat "$dir/stderr")"
+    [ -s "$dir/stderr" ] && failed_check "standard error: $(cat "$dir/stderr")"
     local left_behind
     left_behind=$(find "$dir/home" "$dir/tmp" -mindepth 1)
-    [ -n "$left_behind" ] && fail "written: $left_behind"
+    [ -n "$left_behind" ] && failed_check "written: $left_behind"
     local after
     after=$(bus_processes)
-    [ "$before" = "$after" ] || fail "bus processes for $display before: [$before] after: [$after]"
+    [ "$before" = "$after" ] || failed_check "bus processes for $display before: [$before] after: [$after]"
     local expected_opened
     expected_opened=$(printf '%s\nDBUS=%s\nTMPDIR=%s' "$expected_address" "$expected_bus" "$dir/tmp")
     [ "$(cat "$dir/opened" 2>/dev/null)" = "$expected_opened" ] \
-        || fail "the opener got: [$(cat "$dir/opened" 2>/dev/null)], expected [$expected_opened]"
+        || failed_check "the opener got: [$(cat "$dir/opened" 2>/dev/null)], expected [$expected_opened]"
     [ "$failed" = 0 ] && echo "PASS: $case_name"
     return 0
 }
@@ -167,7 +158,7 @@ if [ "$inside" = --inside-session ]; then
         [ -n "$a11y" ] && break
         sleep 0.1
     done
-    [ -n "$a11y" ] || { echo "FAIL: the accessibility bus did not start"; exit 1; }
+    [ -n "$a11y" ] || fail "the accessibility bus did not start"
     # The program's connections on the accessibility bus, by process id.
     connected_to_a11y() {
         local name
@@ -191,7 +182,7 @@ if [ "$inside" = --inside-session ]; then
     # A screen reader asks the desktop to switch accessibility on; the variable does the same.
     run_case "with a session bus" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    [ "$a11y_seen" = yes ] || fail "the accessibility bridge did not connect"
+    [ "$a11y_seen" = yes ] || failed_check "the accessibility bridge did not connect"
     kill "$launcher" 2>/dev/null
     wait "$launcher" 2>/dev/null
     exit "$failed"
