@@ -9,6 +9,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -321,6 +322,27 @@ std::string synopsisOf(const Option& option, Language language)
 }
 
 } // namespace
+
+std::ostream& operator<<(std::ostream& out, OutputKind output)
+{
+    switch (output) {
+    case OutputKind::Png:
+        return out << "png";
+    case OutputKind::Svg:
+        return out << "svg";
+    case OutputKind::Ops:
+        return out << "ops";
+    }
+    return out << "output " << static_cast<int>(output);
+}
+
+std::ostream& operator<<(std::ostream& out, const RenderJob& job)
+{
+    return out << "{params " << job.params << ", width " << job.width << ", height " << job.height
+               << ", pixelRatio " << job.pixelRatio << ", output " << job.output << ", path '"
+               << shownArgument(job.path) << "', pathOption '" << shownArgument(job.pathOption)
+               << "'}";
+}
 
 ParseResult parseArguments(std::span<const std::string_view> args)
 {

@@ -6,6 +6,7 @@
 #include "text/text.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ struct RenderJob {
 
     friend bool operator==(const RenderJob&, const RenderJob&) = default;
 };
+
+// Every field by its name, so that a failing check shows both jobs it compared.
+std::ostream& operator<<(std::ostream& out, OutputKind output);
+std::ostream& operator<<(std::ostream& out, const RenderJob& job);
 
 struct ShowHelp { };
 

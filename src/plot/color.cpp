@@ -2,6 +2,8 @@
 
 #include "text/text.h"
 
+#include <ostream>
+
 namespace plot {
 
 std::string toHex(Rgb color)
@@ -25,6 +27,11 @@ std::optional<Rgb> parseHex(std::string_view text)
         channels[k] = static_cast<std::uint8_t>(high * 16 + low);
     }
     return Rgb { channels[0], channels[1], channels[2] };
+}
+
+std::ostream& operator<<(std::ostream& out, Rgb color)
+{
+    return out << toHex(color);
 }
 
 } // namespace plot

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,8 @@ std::string toHex(Rgb color);
 
 // Accepts exactly "#" followed by six hex digits (either case); anything else is nullopt.
 std::optional<Rgb> parseHex(std::string_view text);
+
+// Writes toHex(color), so that a failing check shows the colours it compared.
+std::ostream& operator<<(std::ostream& out, Rgb color);
 
 } // namespace plot

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <ostream>
 
 namespace plot {
 
@@ -77,6 +78,15 @@ std::int32_t clampToRange(std::int64_t value, std::int32_t minValue, std::int32_
     if (value > maxValue)
         return maxValue;
     return static_cast<std::int32_t>(value);
+}
+
+std::ostream& operator<<(std::ostream& out, const PlotParams& p)
+{
+    return out << "{NumP1 " << p.NumP1 << ", Amplitud1 " << p.Amplitud1 << ", NumP2 " << p.NumP2
+               << ", Amplitud2 " << p.Amplitud2 << ", Phase1 " << p.Phase1 << ", period1 "
+               << p.period1 << ", Detail1 " << p.Detail1 << ", unit " << p.unit << ", Color1 "
+               << p.Color1 << ", Color2 " << p.Color2 << ", Color3 " << p.Color3 << ", Color4 "
+               << p.Color4 << ", Color5 " << p.Color5 << '}';
 }
 
 } // namespace plot

@@ -5,6 +5,7 @@
 #include "plot/color.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string_view>
 
 namespace plot {
@@ -50,6 +51,10 @@ struct PlotParams {
 
     friend bool operator==(const PlotParams&, const PlotParams&) = default;
 };
+
+// Every field by its name, "{NumP1 4, Amplitud1 30, ..., Color5 #FF0000}", so that a failing
+// check shows both sets it compared.
+std::ostream& operator<<(std::ostream& out, const PlotParams& params);
 
 // How a spin box reads its text: optional leading blanks, an optional "+" or "-", then either
 // decimal digits within the 32-bit range or a hexadecimal form ("$", "x", "X", "0x" or "0X"

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,9 @@ std::int32_t value(FuzzedDataProvider& input, std::int32_t low, std::int32_t hig
 
 [[noreturn]] void fail(const std::string& what, const PlotParams& p, std::int32_t w, std::int32_t h)
 {
-    std::fprintf(stderr,
-        "%s\nNumP1 %d Amplitud1 %d NumP2 %d Amplitud2 %d Phase1 %d period1 %d Detail1 %d unit %d, "
-        "%d x %d\n",
-        what.c_str(), p.NumP1, p.Amplitud1, p.NumP2, p.Amplitud2, p.Phase1, p.period1, p.Detail1,
-        p.unit, w, h);
+    std::ostringstream message;
+    message << what << '\n' << p << ", " << w << " x " << h << '\n';
+    std::fputs(message.str().c_str(), stderr);
     std::abort();
 }
 

@@ -277,15 +277,6 @@ INSTANTIATE_TEST_SUITE_P(Picture, RangeEdges,
             [](const Picture& pic) { EXPECT_EQ(ySpan(pic.upper), std::make_pair(16, 104)); } }),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
-// The parameters a random sweep drew, for its failure message.
-std::string described(const PlotParams& p)
-{
-    return "NumP1 " + std::to_string(p.NumP1) + " Amplitud1 " + std::to_string(p.Amplitud1)
-        + " NumP2 " + std::to_string(p.NumP2) + " Amplitud2 " + std::to_string(p.Amplitud2)
-        + " period1 " + std::to_string(p.period1) + " Detail1 " + std::to_string(p.Detail1)
-        + " phase " + std::to_string(p.Phase1);
-}
-
 // The renderer takes a quicker sine where it provably truncates the same; over many parameter
 // sets within the ranges its pictures must equal the plain extended-precision formulas.
 TEST(RangeSweep, EveryPictureEqualsTheFormulas)
@@ -303,7 +294,7 @@ TEST(RangeSweep, EveryPictureEqualsTheFormulas)
         p.period1 = pick(plot::ranges::period1);
         p.Detail1 = std::uniform_int_distribution<std::int32_t>(1, 30)(random);
         p.Phase1 = std::uniform_int_distribution<std::int32_t>(-1, 3)(random);
-        ASSERT_EQ(record(p), transcription<long double>(p)) << described(p);
+        ASSERT_EQ(record(p), transcription<long double>(p)) << p;
     }
 }
 
@@ -324,7 +315,7 @@ TEST(RangeSweep, TypedValuesWithinTheBudgetEqualTheFormulas)
         p.Amplitud2 = between(-(1 << 24), 1 << 24);
         p.period1 = between(-50, 50);
         p.Phase1 = between(-1, 3);
-        ASSERT_EQ(record(p), transcription<long double>(p)) << described(p);
+        ASSERT_EQ(record(p), transcription<long double>(p)) << p;
     }
 }
 
@@ -399,7 +390,7 @@ TEST(StartPhaseBeyondEntries, RandomParameterSetsEqualTheFormulas)
         p.unit = 0;
         if (p.NumP1 < 0 || std::abs(p.NumP1 * p.Detail1) * 7 > plot::sampleBudget)
             p.NumP1 = -p.NumP1 / 2; // no markers to trim, all samples within the budget
-        ASSERT_EQ(record(p), transcription<long double>(p)) << described(p);
+        ASSERT_EQ(record(p), transcription<long double>(p)) << p;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,17 +31,17 @@ void PrintTo(const ParseCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// What the parser gave, for the message of a check that wanted something else.
 std::string describe(const render::ParseResult& result)
 {
+    std::ostringstream out;
     if (std::holds_alternative<render::ShowHelp>(result))
-        return "help";
-    if (const auto* error = std::get_if<render::UsageError>(&result))
-        return "message \"" + error->message + "\"";
-    const RenderJob& j = std::get<RenderJob>(result);
-    return "job: periods " + std::to_string(j.params.NumP1) + "/" + std::to_string(j.params.NumP2)
-        + ", " + std::to_string(j.width) + "x" + std::to_string(j.height) + ", output "
-        + std::to_string(static_cast<int>(j.output)) + " '" + j.path + "' by '" + j.pathOption
-        + "'";
+        out << "help";
+    else if (const auto* error = std::get_if<render::UsageError>(&result))
+        out << "message \"" << error->message << '"';
+    else
+        out << "job " << std::get<RenderJob>(result);
+    return out.str();
 }
 
 class ArgumentParsing : public testing::TestWithParam<ParseCase> { };
@@ -61,7 +62,7 @@ TEST_P(ArgumentParsing, GivesTheJobTheHelpOrTheMessage)
         c.job(expected);
         const auto* job = std::get_if<RenderJob>(&result);
         ASSERT_NE(job, nullptr) << describe(result);
-        EXPECT_TRUE(*job == expected) << describe(result);
+        EXPECT_EQ(*job, expected);
     }
 }
 

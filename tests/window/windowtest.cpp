@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
+#include <sstream>
 
 namespace windowtest {
 
@@ -52,17 +53,11 @@ plot::PlotParams readControls(const QObject* form)
     return p;
 }
 
-QString describe(const plot::PlotParams& p)
+QString describe(const plot::PlotParams& params)
 {
-    return QStringLiteral("NumP1=%1 Amplitud1=%2 NumP2=%3 Amplitud2=%4 Phase1=%5 period1=%6 "
-                          "Detail1=%7")
-        .arg(p.NumP1)
-        .arg(p.Amplitud1)
-        .arg(p.NumP2)
-        .arg(p.Amplitud2)
-        .arg(p.Phase1)
-        .arg(p.period1)
-        .arg(p.Detail1);
+    std::ostringstream out;
+    out << params;
+    return QString::fromStdString(out.str());
 }
 
 QImage referencePicture(const plot::PlotParams& params, QSize size)

@@ -29,7 +29,7 @@ template <class T = QWidget> T* control(const QObject* form, const char* name)
 // The parameter set as the controls hold it now, read by the rules of each control.
 plot::PlotParams readControls(const QObject* form);
 
-// The seven inputs of a parameter set, for a failing comparison's message.
+// A parameter set as plot::operator<< writes it, for a failing comparison's message.
 QString describe(const plot::PlotParams& params);
 
 // The picture the plot library draws for params on a plot area of the given size.
