@@ -38,17 +38,8 @@ fi
 said=$(LC_ALL=$locale locale charmap 2>&1 >/dev/null)
 [ -z "$said" ] || fail "$locale is not usable: $said"
 
-# -displayfd: the server picks a free display number and writes it once it listens.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 2>"$work/xvfb.log" &
-server=$!
-for _ in $(seq 200); do
-    [ -s "$work/display" ] && break
-    kill -0 $server 2>/dev/null || skip "Xvfb cannot start here: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || skip "Xvfb did not report a display"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb "$work"
+export DISPLAY=$display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work
