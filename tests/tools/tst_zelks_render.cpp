@@ -3,8 +3,8 @@
 // and SVG files.
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
+#include "support/picture.h"
 #include "support/svgdrawing.h"
-#include "ui/imagepixels.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,12 +115,8 @@ QStringList expectedListing(const Picture& picture)
 
 QImage expectedImage(const Picture& picture)
 {
-    const plot::PixelRatio ratio(picture.pixelRatio);
-    QImage image(
-        ratio.deviceSize(picture.width), ratio.deviceSize(picture.height), QImage::Format_RGB32);
-    plot::RasterCanvas canvas(ui::pixelsOf(image), ratio);
-    plot::render(picture.params, picture.width, picture.height, canvas);
-    return image;
+    return testsupport::referencePicture(
+        picture.params, QSize(picture.width, picture.height), picture.pixelRatio);
 }
 
 // lineTo operations that paint something, that is, that leave the current position.

@@ -1,8 +1,6 @@
 #include "windowtest.h"
 
-#include "plot/renderer.h"
 #include "ui/colorswatch.h"
-#include "ui/imagepixels.h"
 #include "ui/phasecombobox.h"
 #include "ui/plotarea.h"
 #include "ui/tspinedit.h"
@@ -58,14 +56,6 @@ QString describe(const plot::PlotParams& params)
     std::ostringstream out;
     out << params;
     return QString::fromStdString(out.str());
-}
-
-QImage referencePicture(const plot::PlotParams& params, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    plot::RasterCanvas canvas(ui::pixelsOf(image));
-    plot::render(params, size.width(), size.height(), canvas);
-    return image;
 }
 
 void pointAt(QWidget* widget, QPoint point)

@@ -8,6 +8,7 @@
 #include "app/guardedapplication.h"
 #include "plot/params.h"
 #include "support/offscreen.h"
+#include "support/picture.h"
 #include "zelk.h"
 
 #include <QImage>
@@ -33,7 +34,7 @@ plot::PlotParams readControls(const QObject* form);
 QString describe(const plot::PlotParams& params);
 
 // The picture the plot library draws for params on a plot area of the given size.
-QImage referencePicture(const plot::PlotParams& params, QSize size);
+using testsupport::referencePicture;
 
 // Rests the mouse pointer on point of widget and lets the window follow it (its hints, say).
 void pointAt(QWidget* widget, QPoint point);
