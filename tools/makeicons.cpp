@@ -3,16 +3,22 @@
 // pixels and zelks.svg, the 64-pixel picture as lines. Each size is drawn at its own resolution;
 // 256 is the 128-pixel picture at device pixel ratio 2, its lines two pixels wide. Run by the
 // build:
-// zelks-icons <directory>.
+// zelks-icons <directory>. The PNG and SVG files are written by zelks-render's own writers.
 #include "plot/canvas.h"
 #include "plot/params.h"
+#include "plot/rastercanvas.h"
 #include "plot/renderer.h"
-#include "ui/imagepixels.h"
+#include "text/text.h"
+#include "writers/outputfile.h"
+#include "writers/pngfile.h"
 #include "writers/svgcanvas.h"
 
-#include <QFile>
-#include <QImage>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,36 +90,39 @@ void draw(const IconPicture& picture, plot::Canvas& canvas)
     plot::render(picture.params, shiftLeft + picture.size + 5, picture.size + axisInset, shifted);
 }
 
-QImage drawImage(const IconPicture& picture, int ratio)
+// Writes bytes to the file name in directory; false, with a line on stderr, when that fails.
+bool write(const std::string& directory, const std::string& name, const std::string& bytes)
 {
-    QImage image(picture.size * ratio, picture.size * ratio, QImage::Format_RGB32);
-    plot::RasterCanvas canvas(ui::pixelsOf(image), plot::PixelRatio(ratio));
+    const std::string path = directory + "/" + name;
+    if (const std::optional<render::Failure> failure
+        = render::writeWholeFile(path, bytes, text::shownArgument)) {
+        std::fprintf(stderr, "zelks-icons: %s\n", failure->message.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The picture at ratio, size * ratio pixels a side, as zelks-<that size>.png.
+bool savePng(const IconPicture& picture, int ratio, const std::string& directory)
+{
+    const int side = picture.size * ratio;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
+    const plot::PixelBuffer image { pixels.data(), side, side, side };
+    plot::RasterCanvas canvas(image, plot::PixelRatio(ratio));
     draw(picture, canvas);
-    return image;
+    std::string bytes;
+    if (const std::optional<std::string> failure = render::encodePng(image, bytes)) {
+        std::fprintf(stderr, "zelks-icons: %d: %s\n", side, failure->c_str());
+        return false;
+    }
+    return write(directory, "zelks-" + std::to_string(side) + ".png", bytes);
 }
 
-bool save(const QImage& image, const QString& directory)
-{
-    const QString file = QStringLiteral("%1/zelks-%2.png").arg(directory).arg(image.width());
-    if (image.convertToFormat(QImage::Format_Indexed8).save(file))
-        return true;
-    std::fprintf(stderr, "zelks-icons: cannot write %s\n", qPrintable(file));
-    return false;
-}
-
-bool saveSvg(const IconPicture& picture, const QString& directory)
+bool saveSvg(const IconPicture& picture, const std::string& directory)
 {
     render::SvgCanvas canvas(picture.size, picture.size);
     draw(picture, canvas);
-    const std::string document = canvas.document();
-    QFile file(directory + QStringLiteral("/zelks.svg"));
-    if (file.open(QIODevice::WriteOnly)
-        && file.write(document.data(), static_cast<qint64>(document.size()))
-            == static_cast<qint64>(document.size())
-        && file.flush())
-        return true;
-    std::fprintf(stderr, "zelks-icons: cannot write %s\n", qPrintable(file.fileName()));
-    return false;
+    return write(directory, "zelks.svg", canvas.document());
 }
 
 } // namespace
@@ -124,15 +133,27 @@ int main(int argc, char** argv)
         std::fputs("usage: zelks-icons <directory>\n", stderr);
         return 2;
     }
-    const QString directory = QString::fromLocal8Bit(argv[1]);
+    const std::string directory = argv[1];
+    std::set<int> drawn;
     for (const IconPicture& picture : pictures) {
-        if (!save(drawImage(picture, 1), directory))
+        if (!savePng(picture, 1, directory))
             return 1;
+        drawn.insert(picture.size);
         for (int ratio : picture.ratios)
-            if (ratio != 0 && !save(drawImage(picture, ratio), directory))
-                return 1;
+            if (ratio != 0) {
+                if (!savePng(picture, ratio, directory))
+                    return 1;
+                drawn.insert(picture.size * ratio);
+            }
         if (picture.size == svgPicture && !saveSvg(picture, directory))
             return 1;
+    }
+    // The build installs the sizes it names (ZELKS_ICON_SIZES); these pictures must be those.
+    const std::set<int> named { ZELKS_ICON_SIZES };
+    if (drawn != named) {
+        std::fputs(
+            "zelks-icons: the pictures drawn are not the sizes ZELKS_ICON_SIZES names\n", stderr);
+        return 1;
     }
     return 0;
 }

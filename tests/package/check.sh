@@ -2,7 +2,7 @@
 # Checks of what the package installs, run by CTest (see CMakeLists.txt here):
 #
 #   check.sh build    BUILD_DIR DEB_DIR       make the package with cpack
-#   check.sh contents DEB_DIR VERSION METAINFO_NAME   unpack it, look at its files and fields,
+#   check.sh contents DEB_DIR VERSION METAINFO_NAME SIZE...   unpack it, look at its files and fields (the icon at each SIZE),
 #                                             run its zelks-render and zelks from there
 #   check.sh lintian  DEB_DIR                 lintian, failing on errors and hardening tags
 #   check.sh manpages RENDER MAN_DIR          the English pages (MAN_DIR) and the Russian ones
@@ -59,7 +59,8 @@ contents)
         usr/share/man/ru/man1/zelks.1.gz usr/share/man/ru/man1/zelks-render.1.gz
         usr/share/doc/zelks/copyright usr/share/doc/zelks/changelog.gz
     )
-    icon_sizes=(16 32 48 64 128 256)
+    icon_sizes=("${@:5}") # the build's ZELKS_ICON_SIZES
+    [ ${#icon_sizes[@]} -gt 0 ] || fail "no icon sizes given"
     for size in "${icon_sizes[@]}"; do
         expected+=("usr/share/icons/hicolor/${size}x$size/apps/zelks.png")
     done
