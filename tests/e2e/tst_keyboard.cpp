@@ -6,6 +6,7 @@
 #include "support/runprogram.h"
 #include "support/xserver.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -81,9 +82,10 @@ void KeyboardTest::initTestCase()
     m_windowManager.setProcessEnvironment(m_environment);
     m_windowManager.start("openbox", {});
     QVERIFY2(m_windowManager.waitForStarted(), qPrintable(m_windowManager.errorString()));
-    // openbox is ready once it has set its supporting window on the root.
+    // openbox is ready once it has set its supporting window on the root. A loaded machine
+    // (the sanitizer build, tests running side by side) can keep it busy for tens of seconds.
     bool managed = false;
-    for (int waited = 0; waited < 20000 && !managed; waited += 200) {
+    for (QDeadlineTimer deadline(90000); !deadline.hasExpired() && !managed;) {
         managed = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" }).contains("window id");
         if (!managed)
             QTest::qWait(200);
