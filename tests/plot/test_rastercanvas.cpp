@@ -7,6 +7,7 @@
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
 #include "support/linerule.h"
+#include "support/point.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -32,16 +33,7 @@ using Pixel = std::uint32_t;
 // What the image holds before a test draws; no colour a test draws with.
 constexpr Pixel untouched = 0xff203040;
 
-struct Point {
-    int32_t x;
-    int32_t y;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Point& p)
-{
-    return out << '(' << p.x << ", " << p.y << ')';
-}
+using testsupport::Point;
 
 // Pixels in memory of their own, or in a buffer given to it; the canvas draws on buffer().
 class Image {

@@ -2,6 +2,7 @@
 // edges of the boxes' ranges, and absurd typed input that must still end promptly.
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
+#include "support/point.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,16 +76,7 @@ std::vector<Operation> transcription(
     return ops;
 }
 
-struct Point {
-    std::int32_t x;
-    std::int32_t y;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Point& p)
-{
-    return out << '(' << p.x << ", " << p.y << ')';
-}
+using testsupport::Point;
 
 // What a picture shows, read back from its operations: the period markers (lines of width 1 up
 // to the top) and the points of each curve, told apart by the pen colour before each line.

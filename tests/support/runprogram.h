@@ -1,5 +1,6 @@
-// Running a helper program (xdotool, import, xclip, zelks-render) from a test to its end, and
-// comparing its screenshots by their pixels.
+// Running a program (zelks, zelks-render, or a helper such as xdotool, import, xclip) from a test
+// to its end, in an environment without a display where it must not need one, and comparing
+// screenshots by their pixels.
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +12,46 @@
 
 namespace testsupport {
 
+// The test's own environment without DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM: no display
+// is named and no Qt platform chosen.
+inline QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+// What a program run to its end did.
+struct Run {
+    bool finished = false; // false: it ran past the time allowed and was killed
+    bool crashed = false;
+    int exitCode = -1; // -1 when it crashed or did not finish
+    QByteArray out;
+    QByteArray err;
+};
+
+// Starts program with arguments in process, which the caller has set up (environment, files,
+// limits), and waits for its end at most timeoutMs; one that runs longer is killed, and its Run
+// holds nothing but finished == false.
+inline Run runToEnd(
+    QProcess& process, const QString& program, const QStringList& arguments, int timeoutMs = 30000)
+{
+    process.start(program, arguments);
+    Run run;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.finished = true;
+    run.crashed = process.exitStatus() != QProcess::NormalExit;
+    run.exitCode = run.crashed ? -1 : process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
 // Runs program with arguments in environment, at most 30 s, and gives its standard output; the
 // exit code (-1 for a crash or a kill) goes to exitCode when asked for.
 inline QByteArray runProgram(const QString& program, const QStringList& arguments,
@@ -18,14 +59,10 @@ inline QByteArray runProgram(const QString& program, const QStringList& argument
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    const Run run = runToEnd(process, program, arguments);
     if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return process.readAllStandardOutput();
+        *exitCode = run.exitCode;
+    return run.out;
 }
 
 // How many pixels differ (screenshots carry a colour space that pictures written by the renderer

@@ -4,6 +4,7 @@
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
 #include "support/picture.h"
+#include "support/runprogram.h"
 #include "support/svgdrawing.h"
 
 #include <QDir>
@@ -43,11 +44,7 @@ using Spots = QList<Spot>;
 
 enum class Output { Ops, Png, Svg };
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using testsupport::Run;
 
 // Limits and redirections for one run; zero and empty leave things as they are.
 struct Setup {
@@ -75,24 +72,11 @@ Run runRender(const QStringList& args, const QString& workingDirectory = {}, Set
             ::close(STDOUT_FILENO);
     });
     // The tool must not need a display or a platform choice.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
-        environment.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(testsupport::withoutDisplay());
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(ZELKS_RENDER_EXECUTABLE), args);
-    Run run;
     // Generous, for the sanitizer build; this bounds a hang and measures nothing.
-    if (!process.waitForFinished(180000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
+    return testsupport::runToEnd(process, QStringLiteral(ZELKS_RENDER_EXECUTABLE), args, 180000);
 }
 
 QStringList listing(const QByteArray& out)

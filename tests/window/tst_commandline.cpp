@@ -2,6 +2,7 @@
 // with 0; Qt's own options reach Qt, and -platform or -display stand in for a display in the
 // environment; every other argument is ignored and the window starts.
 #include "commandline.h"
+#include "support/runprogram.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -12,20 +13,8 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    bool crashed = false;
-    QByteArray out;
-    QByteArray err;
-};
-
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
+using testsupport::Run;
+using testsupport::withoutDisplay;
 
 Run runZelks(const QStringList& arguments, const QProcessEnvironment& environment,
     const QString& outputFile = {})
@@ -34,18 +23,7 @@ Run runZelks(const QStringList& arguments, const QProcessEnvironment& environmen
     zelks.setProcessEnvironment(environment);
     if (!outputFile.isEmpty())
         zelks.setStandardOutputFile(outputFile);
-    zelks.start(QStringLiteral(ZELKS_EXECUTABLE), arguments);
-    Run run;
-    if (!zelks.waitForFinished(30000)) {
-        zelks.kill();
-        zelks.waitForFinished();
-        return run;
-    }
-    run.crashed = zelks.exitStatus() != QProcess::NormalExit;
-    run.exitCode = zelks.exitCode();
-    run.out = zelks.readAllStandardOutput();
-    run.err = zelks.readAllStandardError();
-    return run;
+    return testsupport::runToEnd(zelks, QStringLiteral(ZELKS_EXECUTABLE), arguments);
 }
 
 } // namespace
