@@ -39,7 +39,6 @@ int main(int argc, char** argv)
     {
         ui::PlatformStartGuard guard(cli::displayOptions(args));
         application.emplace(argc, argv);
-        guard.requireScreen();
         opener.emplace(ui::startEnvironment());
         opener->handleWebAddresses();
         ui::pinFontSubstitutions();

@@ -3,7 +3,6 @@
 #include "app/sessionenvironment.h"
 #include "text/text.h"
 
-#include <QGuiApplication>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -156,12 +155,6 @@ PlatformStartGuard::~PlatformStartGuard()
             message.category ? message.category->constData() : nullptr);
         qt_message_output(message.type, context, message.text);
     }
-}
-
-void PlatformStartGuard::requireScreen() const
-{
-    if (QGuiApplication::screens().isEmpty())
-        endStart(unreachableDisplayMessage(starting ? starting->commandLine : std::string()));
 }
 
 } // namespace ui

@@ -43,10 +43,6 @@ public:
     PlatformStartGuard(const PlatformStartGuard&) = delete;
     PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
 
-    // Once the application object is made: a platform that found no screen (linuxfb without a
-    // framebuffer) ends the start here with unreachableDisplayMessage().
-    void requireScreen() const;
-
 private:
     QtMessageHandler previous_;
 };
