@@ -381,15 +381,15 @@ ParseResult parseArguments(std::span<const std::string_view> args)
                 attached = arg.substr(equals + 1);
             }
         } else if (!arg.starts_with('-') || arg == "-") {
-            return UsageError { "лишний аргумент " + quoted(arg) + "; параметры начинаются с -" };
+            return Failure { "лишний аргумент " + quoted(arg) + "; параметры начинаются с -" };
         }
         const Option* option = findOption(name);
         if (option == nullptr)
-            return UsageError { "неизвестный параметр " + quoted(name) + "; см. --help" };
+            return Failure { "неизвестный параметр " + quoted(name) + "; см. --help" };
         if (option->kind == Kind::Help || option->kind == Kind::Ops) {
             // A bare help option has been answered above; here it carries a value.
             if (attached || option->kind == Kind::Help)
-                return UsageError { std::string(name) + " не принимает значения" };
+                return Failure { std::string(name) + " не принимает значения" };
             ops = true;
             continue;
         }
@@ -399,16 +399,16 @@ ParseResult parseArguments(std::span<const std::string_view> args)
         else if (k + 1 < args.size())
             value = args[++k];
         else
-            return UsageError { std::string(name) + " требует значения" };
+            return Failure { std::string(name) + " требует значения" };
         if (std::optional<std::string> error = apply(*option, name, value, job))
-            return UsageError { *error };
+            return Failure { *error };
         toFile = toFile || option->kind == Kind::Output;
     }
     if (ops && toFile)
-        return UsageError { "--ops и " + job.pathOption
+        return Failure { "--ops и " + job.pathOption
             + " исключают друг друга; укажите что-то одно" };
     if (!ops && !toFile)
-        return UsageError { "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg или --ops" };
+        return Failure { "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg или --ops" };
     if (ops)
         job.output = OutputKind::Ops;
     return job;

@@ -4,6 +4,7 @@
 
 #include "plot/params.h"
 #include "text/text.h"
+#include "writers/result.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -45,13 +46,10 @@ std::ostream& operator<<(std::ostream& out, const RenderJob& job);
 
 struct ShowHelp { };
 
-// One line, without the program's name in front, naming the option at fault; the arguments it
-// quotes are shown by shownArgument.
-struct UsageError {
-    std::string message;
-};
-
-using ParseResult = std::variant<RenderJob, ShowHelp, UsageError>;
+// What to do, or why the command line cannot be followed: a Failure's message is one line,
+// without the program's name in front, naming the option at fault; the arguments it quotes are
+// shown by shownArgument.
+using ParseResult = std::variant<RenderJob, ShowHelp, Failure>;
 
 // args are the command-line arguments after the program's name.
 ParseResult parseArguments(std::span<const std::string_view> args);

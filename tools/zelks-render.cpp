@@ -55,23 +55,23 @@ int failForLackOfMemory()
 }
 
 // Writes text to stdout and tells why it could not, if it could not.
-std::optional<std::string> writeOut(const std::function<void(std::ostream&)>& print)
+std::optional<render::Failure> writeOut(const std::function<void(std::ostream&)>& print)
 {
     errno = 0;
     print(std::cout);
     std::cout.flush();
     if (std::cout)
         return std::nullopt;
-    return errno != 0 ? render::systemReason(errno) : std::string("вывод закрыт");
+    return render::Failure { errno != 0 ? render::systemReason(errno) : "вывод закрыт" };
 }
 
 int printOperations(const render::RenderJob& job)
 {
-    if (std::optional<std::string> error = writeOut([&](std::ostream& out) {
+    if (std::optional<render::Failure> failure = writeOut([&](std::ostream& out) {
             plot::TextCanvas canvas(out);
             plot::render(job.params, job.width, job.height, canvas);
         }))
-        return fail("--ops: не удаётся писать в стандартный вывод: " + *error);
+        return fail("--ops: не удаётся писать в стандартный вывод: " + failure->message);
     return 0;
 }
 
@@ -81,7 +81,7 @@ struct FreeMemory {
 
 // The picture has the five colours of the parameter set at most, so it is drawn as palette
 // indices, a byte a pixel, and encoded as it is.
-std::optional<std::string> pngBytes(const render::RenderJob& job, std::string& error)
+render::Result<std::string> pngBytes(const render::RenderJob& job)
 {
     // The plot area of width x height logical pixels, in the device pixels of its ratio.
     const plot::PixelRatio ratio(job.pixelRatio);
@@ -92,12 +92,11 @@ std::optional<std::string> pngBytes(const render::RenderJob& job, std::string& e
     // area first anyway, and nothing stray can reach the file.
     const std::unique_ptr<std::uint8_t[], FreeMemory> indices(
         static_cast<std::uint8_t*>(std::calloc(count, sizeof(std::uint8_t))));
-    if (!indices) {
-        error = std::string(ratio.isOne() ? "--width/--height" : "--width/--height/--pixel-ratio")
+    if (!indices)
+        return render::Failure { std::string(ratio.isOne() ? "--width/--height"
+                                                           : "--width/--height/--pixel-ratio")
             + ": не хватает памяти для картинки " + std::to_string(width) + "x"
-            + std::to_string(height);
-        return std::nullopt;
-    }
+            + std::to_string(height) };
     const plot::IndexBuffer image { indices.get(), width, height, width };
     plot::IndexedCanvas canvas(image, ratio);
     plot::render(job.params, job.width, job.height, canvas);
@@ -106,10 +105,9 @@ std::optional<std::string> pngBytes(const render::RenderJob& job, std::string& e
     const std::optional<std::string> encodeError = canvas.overflowed()
         ? std::optional<std::string>("больше 256 цветов")
         : render::encodePng(image, canvas.palette(), bytes);
-    if (encodeError) {
-        error = job.pathOption + ": не удаётся закодировать картинку PNG: " + *encodeError;
-        return std::nullopt;
-    }
+    if (encodeError)
+        return render::Failure { job.pathOption
+            + ": не удаётся закодировать картинку PNG: " + *encodeError };
     return bytes;
 }
 
@@ -122,16 +120,13 @@ std::string svgBytes(const render::RenderJob& job)
 
 int writePicture(const render::RenderJob& job)
 {
-    std::string error;
-    std::optional<std::string> bytes;
-    if (job.output == render::OutputKind::Png)
-        bytes = pngBytes(job, error);
-    else
-        bytes = svgBytes(job);
-    if (!bytes)
-        return fail(error);
+    const render::Result<std::string> made
+        = job.output == render::OutputKind::Png ? pngBytes(job) : svgBytes(job);
+    if (const auto* failure = std::get_if<render::Failure>(&made))
+        return fail(failure->message);
+    const std::string& bytes = std::get<std::string>(made);
     if (std::optional<render::Failure> writeError
-        = render::writeWholeFile(job.path, *bytes, render::shownArgument))
+        = render::writeWholeFile(job.path, bytes, render::shownArgument))
         return fail(job.pathOption + ": не удаётся записать '" + render::shownArgument(job.path)
             + "': " + writeError->message);
     return 0;
@@ -142,13 +137,13 @@ int run(int argc, char** argv)
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const render::ParseResult parsed = render::parseArguments(args);
     if (std::holds_alternative<render::ShowHelp>(parsed)) {
-        if (std::optional<std::string> error
+        if (std::optional<render::Failure> failure
             = writeOut([](std::ostream& out) { out << render::usageText(); }))
-            return fail("не удаётся напечатать справку: " + *error);
+            return fail("не удаётся напечатать справку: " + failure->message);
         return 0;
     }
-    if (const auto* error = std::get_if<render::UsageError>(&parsed))
-        return fail(error->message);
+    if (const auto* failure = std::get_if<render::Failure>(&parsed))
+        return fail(failure->message);
     const auto& job = std::get<render::RenderJob>(parsed);
     if (job.output == render::OutputKind::Ops)
         return printOperations(job);

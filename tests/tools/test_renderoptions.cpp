@@ -37,7 +37,7 @@ std::string describe(const render::ParseResult& result)
     std::ostringstream out;
     if (std::holds_alternative<render::ShowHelp>(result))
         out << "help";
-    else if (const auto* error = std::get_if<render::UsageError>(&result))
+    else if (const auto* error = std::get_if<render::Failure>(&result))
         out << "message \"" << error->message << '"';
     else
         out << "job " << std::get<RenderJob>(result);
@@ -54,7 +54,7 @@ TEST_P(ArgumentParsing, GivesTheJobTheHelpOrTheMessage)
     if (c.help) {
         EXPECT_TRUE(std::holds_alternative<render::ShowHelp>(result)) << describe(result);
     } else if (!c.message.empty()) {
-        const auto* error = std::get_if<render::UsageError>(&result);
+        const auto* error = std::get_if<render::Failure>(&result);
         ASSERT_NE(error, nullptr) << describe(result);
         EXPECT_EQ(error->message, c.message);
     } else {
