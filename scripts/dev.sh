@@ -20,7 +20,7 @@ run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-liberation2 qt6-translations-l10n
-    libpng-dev zlib1g-dev
+    libpng-dev zlib1g-dev libfontconfig-dev
 )
 
 # Everything: the tests, the sanitizer build, the benchmarks and the package checks too.
