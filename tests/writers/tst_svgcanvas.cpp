@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,33 @@ bool mayOverlap(const svgtest::Line& a, const svgtest::Line& b)
         && std::min(b.y1, b.y2) <= std::max(a.y1, a.y2) + margin;
 }
 
+// The pairs of lines, as (earlier, later) in drawing order, whose columns come within the pens'
+// reach of each other: every pair mayOverlap can accept, found by a sweep over the lines' x
+// extents (each widened by its own pen) instead of by trying every pair.
+std::vector<std::pair<std::size_t, std::size_t>> nearInX(
+    const std::vector<const svgtest::Line*>& lines)
+{
+    struct Extent {
+        std::int64_t left, right;
+        std::size_t line;
+    };
+    std::vector<Extent> extents;
+    extents.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const svgtest::Line& l = *lines[i];
+        const std::int64_t reach = std::max(l.width, 0) + 1;
+        extents.push_back({ std::min(l.x1, l.x2) - reach, std::max(l.x1, l.x2) + reach, i });
+    }
+    std::sort(extents.begin(), extents.end(),
+        [](const Extent& a, const Extent& b) { return a.left < b.left; });
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t i = 0; i < extents.size(); ++i)
+        for (std::size_t j = i + 1; j < extents.size() && extents[j].left <= extents[i].right; ++j)
+            pairs.emplace_back(std::min(extents[i].line, extents[j].line),
+                std::max(extents[i].line, extents[j].line));
+    return pairs;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Drawing)
@@ -192,14 +221,12 @@ void tst_SvgCanvas::sameLines()
     }
     // A line drawn after another of a different colour that it may cover stays above it; so
     // does a line drawn after a fill it may cover, and a fill after a line.
-    for (std::size_t later = 0; later < placed.size(); ++later)
-        for (std::size_t earlier = 0; earlier < later; ++earlier)
-            if (placed[earlier]->stroke != placed[later]->stroke
-                && mayOverlap(*placed[earlier], *placed[later])) {
-                QVERIFY2(placed[earlier]->element < placed[later]->element,
-                    qPrintable(
-                        QStringLiteral("line %1 went below line %2").arg(later).arg(earlier)));
-            }
+    for (const auto& [earlier, later] : nearInX(placed))
+        if (placed[earlier]->stroke != placed[later]->stroke
+            && mayOverlap(*placed[earlier], *placed[later])) {
+            QVERIFY2(placed[earlier]->element < placed[later]->element,
+                qPrintable(QStringLiteral("line %1 went below line %2").arg(later).arg(earlier)));
+        }
     for (qsizetype r = 0; r < expected.rects.size(); ++r)
         for (std::size_t i = 0; i < placed.size(); ++i) {
             const svgtest::Rect& rect = expected.rects[r];
