@@ -1,8 +1,10 @@
 // The raster canvas driven through plot::Canvas with any operations and any 32-bit coordinates and
-// pen widths, on a small image, compared pixel for pixel with a plain reading of the line rule:
-// at every main coordinate the segment spans, the pixel nearest to the ideal line (half-way going
-// to the smaller minor coordinate), widened across the minor axis, the destination's left out.
+// pen widths, on a small image at a device pixel ratio (mostly 1), compared pixel for pixel with a
+// plain reading of the device rule and of the line rule: at every main coordinate the segment
+// spans, the pixel nearest to the ideal line (half-way going to the smaller minor coordinate),
+// widened across the minor axis, the destination's left out.
 #include "plot/rastercanvas.h"
+#include "support/devicerule.h"
 #include "support/linerule.h"
 
 #include <algorithm>
@@ -26,10 +28,11 @@ std::uint32_t pixelValue(plot::Rgb c)
 // The canvas under test, on an image of its own. Only this part knows what the canvas draws into.
 class Surface {
 public:
-    Surface(int width, int height)
+    Surface(int width, int height, devicerule::Ratio ratio)
         : pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), untouched)
         , width_(width)
-        , canvas_(plot::PixelBuffer { pixels_.data(), width, height, width })
+        , canvas_(plot::PixelBuffer { pixels_.data(), width, height, width },
+              plot::PixelRatio(ratio.value()))
     {
     }
     plot::Canvas& canvas() { return canvas_; }
@@ -45,33 +48,52 @@ private:
     plot::RasterCanvas canvas_;
 };
 
+// The rule on a device image of width x height pixels at the ratio.
 class Reference {
 public:
-    Reference(int width, int height)
+    Reference(int width, int height, devicerule::Ratio ratio)
         : width_(width)
         , height_(height)
+        , ratio_(ratio)
         , pixels_(static_cast<std::size_t>(width * height), untouched)
     {
     }
 
+    // The blocks of the logical pixels l <= x < r, t <= y < b.
     void fill(int64_t l, int64_t t, int64_t r, int64_t b)
     {
-        for (int64_t y = std::max<int64_t>(t, 0); y < std::min<int64_t>(b, height_); ++y)
-            for (int64_t x = std::max<int64_t>(l, 0); x < std::min<int64_t>(r, width_); ++x)
-                set(x, y, brush);
+        if (r <= l || b <= t)
+            return;
+        fillDevice(devicerule::blockStart(ratio_, l), devicerule::blockStart(ratio_, t),
+            devicerule::blockStart(ratio_, r), devicerule::blockStart(ratio_, b), brush);
     }
 
     void line(std::int32_t toX, std::int32_t toY)
     {
-        linerule::paintLine(x, y, toX, toY, penWidth, width_, height_,
-            [&](int64_t px, int64_t py) { set(px, py, pen); });
+        if (toX == x || toY == y) {
+            // The blocks of what the line paints at ratio 1, on the logical pixels that reach
+            // into the image.
+            const int64_t logicalWidth = int64_t { width_ } * ratio_.den / ratio_.num + 1;
+            const int64_t logicalHeight = int64_t { height_ } * ratio_.den / ratio_.num + 1;
+            linerule::paintLine(
+                x, y, toX, toY, penWidth, logicalWidth, logicalHeight, [&](int64_t lx, int64_t ly) {
+                    fillDevice(devicerule::blockStart(ratio_, lx),
+                        devicerule::blockStart(ratio_, ly), devicerule::blockStart(ratio_, lx + 1),
+                        devicerule::blockStart(ratio_, ly + 1), pen);
+                });
+        } else {
+            linerule::paintLine(devicerule::blockMiddle(ratio_, x),
+                devicerule::blockMiddle(ratio_, y), devicerule::blockMiddle(ratio_, toX),
+                devicerule::blockMiddle(ratio_, toY), devicerule::penWidth(ratio_, penWidth),
+                width_, height_, [&](int64_t px, int64_t py) { set(px, py, pen); });
+        }
         x = toX;
         y = toY;
     }
 
-    std::uint32_t pixel(int x, int y) const
+    std::uint32_t pixel(int px, int py) const
     {
-        return pixels_[static_cast<std::size_t>(y * width_ + x)];
+        return pixels_[static_cast<std::size_t>(py * width_ + px)];
     }
 
     std::uint32_t brush = 0xFF000000u;
@@ -81,6 +103,13 @@ public:
     std::int32_t y = 0;
 
 private:
+    void fillDevice(int64_t l, int64_t t, int64_t r, int64_t b, std::uint32_t value)
+    {
+        for (int64_t py = std::max<int64_t>(t, 0); py < std::min<int64_t>(b, height_); ++py)
+            for (int64_t px = std::max<int64_t>(l, 0); px < std::min<int64_t>(r, width_); ++px)
+                set(px, py, value);
+    }
+
     void set(int64_t px, int64_t py, std::uint32_t value)
     {
         pixels_[static_cast<std::size_t>(py * width_ + px)] = value;
@@ -88,6 +117,7 @@ private:
 
     int width_;
     int height_;
+    devicerule::Ratio ratio_;
     std::vector<std::uint32_t> pixels_;
 };
 
@@ -112,9 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     const int width = input.ConsumeIntegralInRange(1, 24);
     const int height = input.ConsumeIntegralInRange(1, 24);
-    Surface surface(width, height);
+    // A device pixel ratio from 1 to 4 in sixteenths, whose doubles are exact; half the inputs
+    // at 1, the ordinary screen.
+    const std::int64_t sixteenths
+        = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int64_t>(16, 64) : 16;
+    const devicerule::Ratio ratio { sixteenths, 16 };
+    Surface surface(width, height, ratio);
     plot::Canvas& canvas = surface.canvas();
-    Reference reference(width, height);
+    Reference reference(width, height, ratio);
     for (int operations = 0; operations < 64 && input.remaining_bytes() > 0; ++operations) {
         switch (input.ConsumeIntegralInRange(0, 5)) {
         case 0: {
@@ -166,8 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (surface.pixel(x, y) != reference.pixel(x, y)) {
-                std::fprintf(stderr, "%dx%d image: pixel (%d, %d) is %08X, the rule gives %08X\n",
-                    width, height, x, y, surface.pixel(x, y), reference.pixel(x, y));
+                std::fprintf(stderr,
+                    "%dx%d image at ratio %g: pixel (%d, %d) is %08X, the rule gives %08X\n", width,
+                    height, ratio.value(), x, y, surface.pixel(x, y), reference.pixel(x, y));
                 std::abort();
             }
     return 0;

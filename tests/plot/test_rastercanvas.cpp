@@ -6,6 +6,7 @@
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
+#include "support/devicerule.h"
 #include "support/linerule.h"
 #include "support/point.h"
 
@@ -761,13 +762,8 @@ TEST(StartUpPictureWhole, matchesTheReferenceReplay)
 
 // ---- device pixel ratios ----
 
-// A ratio as the fraction num / den, so that the reference works in exact integers and shares
-// no arithmetic with plot::PixelRatio.
-struct Ratio {
-    int64_t num;
-    int64_t den;
-    double value() const { return static_cast<double>(num) / static_cast<double>(den); }
-};
+// A ratio as the fraction num / den, so that the reference works in exact integers.
+using devicerule::Ratio;
 
 std::string ratioName(Ratio r)
 {
@@ -813,11 +809,9 @@ public:
             linerule::paintLine(at_.x, at_.y, x, y, width_, logicalWidth_, logicalHeight_,
                 [&](int64_t lx, int64_t ly) { paintBlock(lx, ly); });
         } else {
-            const int64_t logicalPen = std::max(width_, 1);
-            // nearest to num * w / den, half-way up
-            const int64_t pen = std::max<int64_t>(
-                linerule::floorDiv(2 * ratio_.num * logicalPen + ratio_.den, 2 * ratio_.den), 1);
-            linerule::paintLine(middle(at_.x), middle(at_.y), middle(x), middle(y), pen,
+            linerule::paintLine(devicerule::blockMiddle(ratio_, at_.x),
+                devicerule::blockMiddle(ratio_, at_.y), devicerule::blockMiddle(ratio_, x),
+                devicerule::blockMiddle(ratio_, y), devicerule::penWidth(ratio_, width_),
                 image_.width(), image_.height(), [&](int64_t dx, int64_t dy) {
                     image_.setPixel(static_cast<int>(dx), static_cast<int>(dy), pen_);
                 });
@@ -836,12 +830,6 @@ private:
                 = static_cast<int64_t>(linerule::floorDiv(ratio_.den * (d + 1) - 1, ratio_.num));
         return owner;
     }
-    int64_t start(int64_t x) const
-    {
-        return static_cast<int64_t>(
-            linerule::floorDiv(linerule::Wide { ratio_.num } * x, ratio_.den));
-    }
-    int64_t middle(int64_t x) const { return start(x) + (start(x + 1) - start(x)) / 2; }
     void paintBlock(int64_t lx, int64_t ly)
     {
         for (int y = 0; y < image_.height(); ++y)
@@ -1068,11 +1056,6 @@ const PictureSet pictureSets[] = {
         361, 361 },
     { "tinyArea", {}, 3, 2 },
 };
-
-void PrintTo(const Ratio& r, std::ostream* out)
-{
-    *out << r.num << "/" << r.den;
-}
 
 void PrintTo(const PictureSet& set, std::ostream* out)
 {
