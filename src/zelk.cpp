@@ -121,6 +121,8 @@ void TForm1::EkranPaint(QObject*)
         Ekran->setAccessibleDescription(description);
 }
 
+// Reaches the controls through Form1 rather than this, as the window's design writes this one
+// handler; there is only one window, so Form1 is this.
 void TForm1::FormResize(QObject*)
 {
     const int w = Form1->outerWidth();

@@ -234,6 +234,8 @@ void perform(TForm1* form, const Action& action)
         form->resize(action.number - (form->outerWidth() - form->width()), form->height());
         QTRY_COMPARE(form->outerWidth(), action.number);
         const auto* ekran = control<PlotArea>(form, "Ekran");
+        // The window keeps its plot area 129 pixels narrower than its outer width (the inset
+        // FormResize applies), written out here so that a change of the window's rule shows.
         QTRY_COMPARE(ekran->width(), action.number - 129);
         // The picture is in the device pixels of the area's ratio.
         const plot::PixelRatio ratio = ekran->pixelRatio();
