@@ -11,16 +11,32 @@ skip() {
 }
 
 # start_xvfb FOLDER [SCREEN]: starts Xvfb with one screen (1024x768x24 unless given) and waits
-# until it is ready; sets server (its process id) and display (":N"). -displayfd lets the server
-# pick a free display number and report it once it listens, so scripts running at once never
-# collide. Skips where no server can start.
+# until it is ready; sets server (its process id) and display (":N"). Xvfb's own choice of a free
+# number (-displayfd) looks at the lock files in /tmp only, but X servers of other file systems
+# views (another /tmp) can hold the same number's abstract socket, which clients try first; so
+# the number is one that no lock file, socket file or abstract socket uses, and a server that
+# cannot start on it is retried on the next. Skips where no server can start.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${2:-1024x768x24}" -nolisten tcp 3>"$1/display" 2>/dev/null &
-    server=$!
-    for _ in $(seq 200); do
-        [ -s "$1/display" ] && break
-        sleep 0.1
+    local n
+    for n in $(seq 300 399); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+        rm -f "$1/display"
+        Xvfb ":$n" -displayfd 3 -screen 0 "${2:-1024x768x24}" -nolisten tcp \
+            3>"$1/display" 2>/dev/null &
+        server=$!
+        for _ in $(seq 200); do
+            [ -s "$1/display" ] && break
+            kill -0 "$server" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$1/display" ]; then
+            display=":$n"
+            return 0
+        fi
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+        server=
     done
-    [ -s "$1/display" ] || skip "Xvfb cannot start here"
-    display=":$(cat "$1/display")"
+    skip "Xvfb cannot start here"
 }
