@@ -8,6 +8,7 @@
 #include "plot/renderer.h"
 
 #include "plot/recordingcanvas.h"
+#include "support/formulas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +27,9 @@ using plot::Operation;
 using plot::PlotParams;
 namespace op = plot::op;
 using std::int64_t;
+namespace formulas = testsupport::formulas;
 __extension__ typedef __int128 Wide;
 
-constexpr long double twoPi = 6.283185307179586476925286766559L;
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
 
@@ -65,7 +66,7 @@ std::int32_t value(FuzzedDataProvider& input, std::int32_t low, std::int32_t hig
 
 std::int32_t markerX(const PlotParams& p, int64_t k)
 {
-    return clamp32(20 + truncl(static_cast<long double>(p.period1) * 6.28L * k));
+    return clamp32(20 + truncl(formulas::markerOffset<long double>(p, k)));
 }
 
 // Records the operations, and fails as soon as there are more than the bound allows.
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the frame differs from the formulas", p, w, h);
 
     // How many samples the formulas ask for, and whether they are all drawn.
-    const long double bound = (static_cast<long double>(p.NumP1) * twoPi) * p.Detail1;
+    const long double bound = formulas::sampleBound<long double>(p);
     const long double wanted = bound > 0 ? ceill(bound) : 0;
     const bool everySample = wanted <= plot::sampleBudget;
     const std::size_t samples = everySample ? static_cast<std::size_t>(wanted)
@@ -205,8 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         % stride);
     const auto worked
         = [&](std::size_t i) { return i < ends || i + ends >= samples || i % stride == offset; };
-    const long double s = static_cast<long double>(p.Phase1) * 1.57L;
-    const long double startMiddle = p.Amplitud2 * sinl(s);
+    const long double s = formulas::startPhase<long double>(p);
+    const long double startMiddle = formulas::middleStart(p, s);
     op::MoveTo upper { 20, base[0] };
     op::MoveTo middle { 20, clamp32(base[1] + truncl(startMiddle)) };
     op::MoveTo lower { 20, clamp32(base[2] + truncl(startMiddle)) };
@@ -242,9 +243,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             shape(lower, p.Color5, x, i);
             continue;
         }
-        const long double a = p.Amplitud1 * sinl(index / p.Detail1);
-        const long double b = p.Amplitud2
-            * sinl(((static_cast<long double>(p.NumP2) * index) / p.Detail1) / p.NumP1 + s);
+        const long double a = formulas::upperOffset(p, index);
+        const long double b = formulas::middleOffset(p, index, s);
         segment(upper, p.Color3, x, clamp32(base[0] + truncl(a)), i);
         segment(middle, p.Color4, x, clamp32(base[1] + truncl(b)), i);
         segment(lower, p.Color5, x, clamp32(base[2] + truncl(a + b)), i);

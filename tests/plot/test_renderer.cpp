@@ -2,6 +2,7 @@
 // edges of the boxes' ranges, and absurd typed input that must still end promptly.
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
+#include "support/formulas.h"
 #include "support/point.h"
 
 #include <algorithm>
@@ -36,9 +37,7 @@ template <class Real>
 std::vector<Operation> transcription(
     const PlotParams& p, std::int32_t w = 361, std::int32_t h = 361)
 {
-    const Real twoPi = static_cast<Real>(6.283185307179586476925286766559L);
-    const Real quarter = static_cast<Real>(1.57L);
-    const Real markerTurn = static_cast<Real>(6.28L);
+    namespace formulas = testsupport::formulas;
     const std::int32_t u = p.unit;
     std::vector<Operation> ops { op::BrushColor { p.Color1 }, op::FillRect { 0, 0, w, h },
         op::PenColor { p.Color2 }, op::PenWidth { 2 }, op::MoveTo { 15, h - 20 },
@@ -49,15 +48,15 @@ std::vector<Operation> transcription(
         ops.push_back(op::LineTo { w - 5, y });
     }
     for (std::int32_t k = 0; k <= p.NumP1; ++k) {
-        const auto x = 20 + static_cast<std::int32_t>((p.period1 * markerTurn) * k);
+        const auto x = 20 + static_cast<std::int32_t>(formulas::markerOffset<Real>(p, k));
         ops.push_back(op::MoveTo { x, h - 15 });
         ops.push_back(op::LineTo { x, 5 });
     }
-    const Real s = p.Phase1 * quarter;
-    const Real bound = (p.NumP1 * twoPi) * p.Detail1;
+    const Real s = formulas::startPhase<Real>(p);
+    const Real bound = formulas::sampleBound<Real>(p);
     op::MoveTo upper { 20, 2 * u };
-    op::MoveTo middle { 20, 5 * u + static_cast<std::int32_t>(p.Amplitud2 * std::sin(s)) };
-    op::MoveTo lower { 20, 9 * u + static_cast<std::int32_t>(p.Amplitud2 * std::sin(s)) };
+    op::MoveTo middle { 20, 5 * u + static_cast<std::int32_t>(formulas::middleStart<Real>(p, s)) };
+    op::MoveTo lower { 20, 9 * u + static_cast<std::int32_t>(formulas::middleStart<Real>(p, s)) };
     auto segment = [&](op::MoveTo& previous, plot::Rgb color, std::int32_t x, std::int32_t y) {
         ops.push_back(previous);
         ops.push_back(op::PenColor { color });
@@ -66,9 +65,8 @@ std::vector<Operation> transcription(
     };
     for (std::int32_t i = 0; i < bound; ++i) {
         const std::int32_t x = 20 + (p.period1 * i) / p.Detail1;
-        const Real a = p.Amplitud1 * std::sin(static_cast<Real>(i) / p.Detail1);
-        const Real b
-            = p.Amplitud2 * std::sin(((static_cast<Real>(p.NumP2 * i)) / p.Detail1) / p.NumP1 + s);
+        const Real a = formulas::upperOffset<Real>(p, static_cast<Real>(i));
+        const Real b = formulas::middleOffset<Real>(p, static_cast<Real>(i), s);
         segment(upper, p.Color3, x, 2 * u + static_cast<std::int32_t>(a));
         segment(middle, p.Color4, x, 5 * u + static_cast<std::int32_t>(b));
         segment(lower, p.Color5, x, 9 * u + static_cast<std::int32_t>(a + b));
