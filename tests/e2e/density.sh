@@ -21,21 +21,36 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb "$work" 1600x1200x24
-export DISPLAY=$display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
-
 "$render" --pixel-ratio "$ratio" -o "$work/expected.png" || fail "zelks-render failed"
 size=$(identify -format '%wx%h' "$work/expected.png")
-
 mkdir -p "$work/home"
-HOME=$work/home QT_SCALE_FACTOR=$ratio "$zelks" 2>"$work/stderr" &
-program=$!
-id=
-for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1)
-    [ -n "$id" ] && break
-    sleep 0.2
+
+# Waits for the program's window; gives up early when the program has ended.
+wait_for_window() {
+    id=
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1)
+        [ -n "$id" ] && return 0
+        kill -0 "$program" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+# On a heavily loaded machine a fresh server was seen once to refuse the program's connection;
+# a second server is tried before the test fails.
+for attempt in 1 2; do
+    rm -f "$work/display"
+    start_xvfb "$work" 1600x1200x24
+    export DISPLAY=$display
+    HOME=$work/home QT_SCALE_FACTOR=$ratio "$zelks" 2>"$work/stderr" &
+    program=$!
+    wait_for_window && break
+    kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
+    kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    program= server=
+    echo "attempt $attempt: the window did not appear: $(cat "$work/stderr")"
 done
 [ -n "$id" ] || fail "the window did not appear: $(cat "$work/stderr")"
 eval "$(xdotool getwindowgeometry --shell "$id")"
