@@ -2,9 +2,11 @@
 // rows with unused pixels past their end, a few colours or many, any top byte. Every picture must
 // decode with libpng to exactly its 0xRRGGBB pixels, as an 8-bit palette image while it has at
 // most 256 colours (in the order they first appear) and as 8-bit RGB beyond, and encoding it again
-// must give the same bytes.
+// must give the same bytes. A picture of at most 256 colours is also encoded from palette indices,
+// as zelks-render draws it, with a palette in a given order, and must decode to the same pixels.
 #include "writers/pngfile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,25 +104,60 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (indexed && paletteOf(bytes) != distinct)
         fail("the palette is not the colours in the order they appear", width, height, colourCount);
 
-    png_image decoded;
-    std::memset(&decoded, 0, sizeof decoded);
-    decoded.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&decoded, bytes.data(), bytes.size()))
-        fail(decoded.message, width, height, colourCount);
-    if (decoded.width != static_cast<png_uint_32>(width)
-        || decoded.height != static_cast<png_uint_32>(height))
-        fail("the decoded size differs", width, height, colourCount);
-    decoded.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(decoded));
-    if (!png_image_finish_read(&decoded, nullptr, rgb.data(), 0, nullptr))
-        fail(decoded.message, width, height, colourCount);
+    // Decodes a file and compares every pixel with the picture's.
+    const auto decodesToThePicture = [&](const std::string& file, const char* which) {
+        png_image decoded;
+        std::memset(&decoded, 0, sizeof decoded);
+        decoded.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&decoded, file.data(), file.size()))
+            fail(decoded.message, width, height, colourCount);
+        if (decoded.width != static_cast<png_uint_32>(width)
+            || decoded.height != static_cast<png_uint_32>(height))
+            fail("the decoded size differs", width, height, colourCount);
+        decoded.format = PNG_FORMAT_RGB;
+        std::vector<png_byte> rgb(PNG_IMAGE_SIZE(decoded));
+        if (!png_image_finish_read(&decoded, nullptr, rgb.data(), 0, nullptr))
+            fail(decoded.message, width, height, colourCount);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t want = memory[static_cast<std::size_t>(y) * stride + x];
+                const png_byte* got = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+                if (got[0] != ((want >> 16) & 0xff) || got[1] != ((want >> 8) & 0xff)
+                    || got[2] != (want & 0xff))
+                    fail(which, width, height, colourCount);
+            }
+    };
+    decodesToThePicture(bytes, "a decoded pixel differs");
+    if (!indexed)
+        return 0;
+
+    // The same picture as the indexed canvas draws it: palette indices, rows with unused bytes
+    // past their end, and a palette in an order of the input's choosing (as found or reversed).
+    std::vector<std::uint32_t> palette = distinct;
+    if (input.ConsumeBool())
+        std::reverse(palette.begin(), palette.end());
+    std::vector<plot::Rgb> entries;
+    for (std::uint32_t colour : palette)
+        entries.push_back({ static_cast<std::uint8_t>(colour >> 16),
+            static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour) });
+    const int indexStride = width + input.ConsumeIntegralInRange(0, 5);
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(indexStride) * height, 0xa5);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t want = memory[static_cast<std::size_t>(y) * stride + x];
-            const png_byte* got = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            if (got[0] != ((want >> 16) & 0xff) || got[1] != ((want >> 8) & 0xff)
-                || got[2] != (want & 0xff))
-                fail("a decoded pixel differs", width, height, colourCount);
+            const std::uint32_t colour
+                = memory[static_cast<std::size_t>(y) * stride + x] & 0xffffffu;
+            indices[static_cast<std::size_t>(y) * indexStride + x] = static_cast<std::uint8_t>(
+                std::find(palette.begin(), palette.end(), colour) - palette.begin());
         }
+    std::string fromIndices;
+    if (render::encodePng(
+            plot::IndexBuffer { indices.data(), width, height, indexStride }, entries, fromIndices))
+        fail("encoding the indices failed", width, height, colourCount);
+    if (fromIndices.size() < 33 || fromIndices[24] != 8
+        || fromIndices[25] != PNG_COLOR_TYPE_PALETTE)
+        fail("the indices did not give an 8-bit palette image", width, height, colourCount);
+    if (paletteOf(fromIndices) != palette)
+        fail("the palette is not the one given, in its order", width, height, colourCount);
+    decodesToThePicture(fromIndices, "a pixel decoded from the indices differs");
     return 0;
 }
