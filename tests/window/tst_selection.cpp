@@ -7,6 +7,7 @@
 #include "windowtest.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -45,7 +46,10 @@ private slots:
 
 private:
     // Runs xclip with input on its standard input and waits for it (it serves in the background).
-    bool xclip(const QStringList& arguments, const QByteArray& input);
+    bool xclip(const QStringList& arguments, const QByteArray& input, QByteArray* output = nullptr);
+    // An xclip that was just started takes the selection over a moment later, later still on a
+    // loaded machine: waits until a reader gets what it offers as target.
+    bool selectionOffers(const QString& target, const QByteArray& expected);
 
     QString m_serverError;
 };
@@ -57,7 +61,7 @@ void TestSelection::initTestCase()
     QVERIFY(QGuiApplication::clipboard()->supportsSelection());
 }
 
-bool TestSelection::xclip(const QStringList& arguments, const QByteArray& input)
+bool TestSelection::xclip(const QStringList& arguments, const QByteArray& input, QByteArray* output)
 {
     QProcess process;
     process.start(QStringLiteral("xclip"), arguments);
@@ -65,7 +69,21 @@ bool TestSelection::xclip(const QStringList& arguments, const QByteArray& input)
         return false;
     process.write(input);
     process.closeWriteChannel();
-    return process.waitForFinished(10000) && process.exitCode() == 0;
+    const bool done = process.waitForFinished(10000) && process.exitCode() == 0;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return done;
+}
+
+bool TestSelection::selectionOffers(const QString& target, const QByteArray& expected)
+{
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(100)) {
+        QByteArray offered;
+        if (xclip({ "-selection", "primary", "-o", "-t", target }, {}, &offered)
+            && offered == expected)
+            return true;
+    }
+    return false;
 }
 
 void TestSelection::middleClick_data()
@@ -95,18 +113,20 @@ void TestSelection::middleClick()
     case Selection::NeverSet:
         break;
     case Selection::OwnerGone:
-        // Serves one request, which the second xclip makes, and exits.
+        // Serves one request, which the reader makes, and exits.
         QVERIFY(xclip(primary + QStringList { "-loops", "1" }, "gone"));
-        QVERIFY(xclip(primary + QStringList { "-o" }, {}));
+        QVERIFY(selectionOffers(QStringLiteral("STRING"), "gone"));
         break;
     case Selection::Ours:
         QGuiApplication::clipboard()->setText(inserted, QClipboard::Selection);
         break;
     case Selection::OtherProgram:
         QVERIFY(xclip(primary, inserted.toUtf8()));
+        QVERIFY(selectionOffers(QStringLiteral("UTF8_STRING"), inserted.toUtf8()));
         break;
     case Selection::NoText:
         QVERIFY(xclip(primary + QStringList { "-t", "image/png" }, "\x89PNG\r\n\x1a\n"));
+        QVERIFY(selectionOffers(QStringLiteral("image/png"), "\x89PNG\r\n\x1a\n"));
         break;
     }
 
