@@ -53,23 +53,42 @@ def wait_for(condition, seconds=20.0):
     return condition()
 
 
-def start_x_server(folder):
-    """Xvfb on a display number it picks itself; None when it cannot start."""
-    read_end, write_end = os.pipe()
+def display_in_use(number):
+    """Xvfb's own choice looks at the lock files of this /tmp only; X servers seen through another
+    /tmp can hold the number's abstract socket, which clients try first."""
+    if os.path.lexists(f"/tmp/.X{number}-lock") or os.path.lexists(f"/tmp/.X11-unix/X{number}"):
+        return True
     try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp"],
-            pass_fds=(write_end,), stderr=open(os.path.join(folder, "xvfb.log"), "wb"))
-    except FileNotFoundError:
-        return None, None
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number:
+        with open("/proc/net/unix") as sockets:
+            return any(line.rstrip().endswith(f"@/tmp/.X11-unix/X{number}") for line in sockets)
+    except OSError:
+        return False
+
+
+def start_x_server(folder):
+    """Xvfb on a display number nothing else uses (the next one tried when another test takes it
+    at the same moment); None when it cannot start."""
+    for number in range(500, 600):
+        if display_in_use(number):
+            continue
+        read_end, write_end = os.pipe()
+        try:
+            server = subprocess.Popen(
+                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
+                 "1024x768x24", "-nolisten", "tcp"],
+                pass_fds=(write_end,), stderr=open(os.path.join(folder, "xvfb.log"), "wb"))
+        except FileNotFoundError:
+            os.close(read_end)
+            os.close(write_end)
+            return None, None
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            reported = numbers.readline().strip()
+        if reported:
+            return server, ":" + reported
+        server.kill()
         server.wait()
-        return None, None
-    return server, ":" + number
+    return None, None
 
 
 def enable_accessibility():

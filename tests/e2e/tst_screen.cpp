@@ -2,6 +2,7 @@
 // folder of its own, looked at through screenshots, pointed at, clicked and typed into, and closed
 // with the mouse. A stand-in xdg-open first on the PATH logs what the desktop is asked to open.
 #include "support/runprogram.h"
+#include "support/xserver.h"
 #include "ui/authorsite.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -74,7 +76,7 @@ private:
     QStringList opened();
 
     QTemporaryDir dir_;
-    QProcess server_;
+    std::unique_ptr<testx::XServer> server_;
     QProcess program_;
     QProcessEnvironment environment_;
     WindowPlace window_;
@@ -90,19 +92,12 @@ void ScreenTest::initTestCase()
             QSKIP(qPrintable(
                 QString("%1 is not installed; the set-up script installs it").arg(tool)));
 
-    // -displayfd lets the server pick a free display number and report it once it is ready.
-    server_.start("Xvfb", { "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp" });
-    QString display;
-    for (int waited = 0; waited < 20000 && display.isEmpty(); waited += 100) {
-        if (!server_.waitForReadyRead(100) && server_.state() == QProcess::NotRunning)
-            break;
-        display = QString::fromLatin1(server_.readAllStandardOutput()).trimmed();
-    }
-    if (display.isEmpty())
-        QSKIP(qPrintable("Xvfb cannot start here: " + server_.readAllStandardError().trimmed()));
+    server_ = std::make_unique<testx::XServer>();
+    if (server_->display().empty())
+        QSKIP(qPrintable("Xvfb cannot start here: " + QString::fromStdString(server_->error())));
 
     environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert("DISPLAY", ":" + display);
+    environment_.insert("DISPLAY", QString::fromStdString(server_->display()));
     environment_.remove("QT_QPA_PLATFORM");
     environment_.remove("WAYLAND_DISPLAY");
     // The desktop's opener is the stand-in; no browser setting may take its place.
@@ -174,11 +169,7 @@ void ScreenTest::cleanupTestCase()
         program_.kill();
         program_.waitForFinished();
     }
-    if (server_.state() != QProcess::NotRunning) {
-        server_.terminate();
-        if (!server_.waitForFinished(5000))
-            server_.kill();
-    }
+    server_.reset();
 }
 
 QImage ScreenTest::screenshot()

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,18 +19,59 @@ namespace {
 
 constexpr int readyTimeoutMs = 20000;
 
+// Display numbers of this helper's own range, away from the low ones people and other tools take
+// (the test scripts' start_xvfb uses 300 to 399).
+constexpr int firstNumber = 400;
+constexpr int lastNumber = 499;
+
+bool exists(const std::string& path)
+{
+    struct stat found { };
+    return ::lstat(path.c_str(), &found) == 0;
+}
+
+// Xvfb's own choice (-displayfd alone) looks at the lock files of this /tmp only, but X servers
+// seen through another /tmp can hold the same number's abstract socket, which clients try first.
+bool inUse(int number)
+{
+    const std::string n = std::to_string(number);
+    if (exists("/tmp/.X" + n + "-lock") || exists("/tmp/.X11-unix/X" + n))
+        return true;
+    std::ifstream sockets("/proc/net/unix");
+    const std::string abstract = "@/tmp/.X11-unix/X" + n;
+    for (std::string line; std::getline(sockets, line);)
+        if (line.size() >= abstract.size()
+            && line.compare(line.size() - abstract.size(), abstract.size(), abstract) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 XServer::XServer()
+{
+    for (int number = firstNumber; number <= lastNumber && m_display.empty(); ++number) {
+        if (inUse(number))
+            continue;
+        start(number);
+        if (m_display.empty())
+            stop();
+    }
+    if (m_display.empty() && m_error.empty())
+        m_error = "no free display number";
+}
+
+void XServer::start(int number)
 {
     int ready[2];
     if (pipe(ready) != 0) {
         m_error = std::string("pipe: ") + std::strerror(errno);
         return;
     }
+    const std::string display = ":" + std::to_string(number);
     const std::string fd = std::to_string(ready[1]);
-    const char* argv[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-        "-nolisten", "tcp", nullptr };
+    const char* argv[] = { "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+        "1024x768x24", "-nolisten", "tcp", nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ready[0]);
@@ -44,30 +87,38 @@ XServer::XServer()
         close(ready[0]);
         return;
     }
-    // The display number, then a newline, once the server accepts connections.
-    std::string number;
+    // The display number, then a newline, once the server accepts connections; nothing when it
+    // could not take this number.
+    std::string reported;
     pollfd wait { ready[0], POLLIN, 0 };
     while (poll(&wait, 1, readyTimeoutMs) > 0) {
         char c = 0;
         if (read(ready[0], &c, 1) != 1 || c == '\n')
             break;
-        number += c;
+        reported += c;
     }
     close(ready[0]);
-    if (number.empty()) {
+    if (reported.empty()) {
         m_error = "Xvfb did not report a display";
         return;
     }
-    m_display = ":" + number;
+    m_error.clear();
+    m_display = ":" + reported;
 }
 
-XServer::~XServer()
+void XServer::stop()
 {
     if (m_pid <= 0)
         return;
     kill(m_pid, SIGTERM);
     int status = 0;
     waitpid(m_pid, &status, 0);
+    m_pid = -1;
+}
+
+XServer::~XServer()
+{
+    stop();
 }
 
 } // namespace testx

@@ -1,7 +1,8 @@
 // XServer: an X server of the test's own (Xvfb), for the tests that need what the offscreen
-// platform lacks: a primary selection, a window manager, screenshots. Xvfb picks a free display
-// number itself and reports it (-displayfd), so tests running at once never collide. Plain POSIX,
-// so that a test can start it before its QApplication connects to it.
+// platform lacks: a primary selection, a window manager, screenshots. The display number is one
+// that no lock file, socket file or abstract socket uses, and a number another test takes at the
+// same moment makes Xvfb fail and the next one tried, so tests running at once never collide.
+// Plain POSIX, so that a test can start it before its QApplication connects to it.
 #pragma once
 
 #include <string>
@@ -22,6 +23,9 @@ public:
     const std::string& error() const { return m_error; }
 
 private:
+    void start(int number);
+    void stop();
+
     pid_t m_pid = -1;
     std::string m_display;
     std::string m_error;
