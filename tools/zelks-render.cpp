@@ -42,15 +42,7 @@ constexpr std::string_view outOfMemory
 
 int failForLackOfMemory()
 {
-    std::string_view rest = outOfMemory;
-    while (!rest.empty()) {
-        const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        rest.remove_prefix(static_cast<std::size_t>(written));
-    }
+    render::writeAll(STDERR_FILENO, outOfMemory);
     return failure;
 }
 

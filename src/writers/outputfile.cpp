@@ -16,6 +16,22 @@
 
 namespace render {
 
+int writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
 namespace {
 
 // What the signal handler needs, set before the handler can look at it: the temporary's folder
@@ -30,16 +46,7 @@ constexpr int endingSignals[] = { SIGTERM, SIGINT, SIGHUP };
 
 void writeToStderr(const char* text)
 {
-    std::size_t left = std::strlen(text);
-    while (left > 0) {
-        const ssize_t written = ::write(STDERR_FILENO, text, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        text += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    writeAll(STDERR_FILENO, text);
 }
 
 void endBySignal(int signal)
@@ -102,23 +109,6 @@ public:
 private:
     int m_fd;
 };
-
-// Writes all of bytes at the file's position; returns 0 or why it failed.
-int writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (written == 0)
-            return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
 
 // Some file systems report a lack of space only when the data reach the disk; devices and
 // pseudo-files that cannot be synchronised say so with EINVAL or EROFS.

@@ -31,6 +31,10 @@ using ShowName = std::string (*)(std::string_view name);
 std::optional<Failure> writeWholeFile(
     const std::string& path, std::string_view bytes, ShowName show);
 
+// Writes all of bytes at fd's position, again after an interrupted call; returns 0 or why it
+// failed (an errno value). Only write(2), so it may run in a signal handler or without memory.
+int writeAll(int fd, std::string_view bytes);
+
 // Why a system call failed, in Russian, for every errno value.
 std::string systemReason(int error);
 
