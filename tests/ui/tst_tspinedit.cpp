@@ -1,145 +1,15 @@
-// The stand-in widgets driven as a user drives them: keys typed into the spin box's field, its
-// arrows pressed and held, the focus moved away, entries of the phase list chosen, the colour
-// swatch and the address label clicked.
+// TSpinEdit, the spin box: its reading and setting rules, typing, its arrows pressed and held, the
+// focus moved away.
 #include "support/keys.h"
 #include "support/offscreen.h"
-#include "ui/clicklabel.h"
-#include "ui/colorswatch.h"
-#include "ui/phasecombobox.h"
 #include "ui/tspinedit.h"
+#include "widgetwindows.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QMenu>
-#include <QSignalSpy>
-#include <QTest>
-#include <algorithm>
-#include <climits>
-#include <memory>
+#include <QtTest>
 
-namespace {
+using namespace widgettest;
 
-// Counts the events of one type that reach a widget.
-class EventCounter : public QObject {
-public:
-    EventCounter(QWidget* widget, QEvent::Type type)
-        : m_type(type)
-    {
-        widget->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == m_type)
-            ++count;
-        return false;
-    }
-
-private:
-    const QEvent::Type m_type;
-};
-
-bool allFrom(const QSignalSpy& spy, QObject* sender)
-{
-    for (const QList<QVariant>& arguments : spy)
-        if (arguments.value(0).value<QObject*>() != sender)
-            return false;
-    return true;
-}
-
-// A window holding a spin box, a plain field and a second spin box, placed as the main window
-// places its controls, so that the focus has somewhere to go.
-class SpinWindow {
-public:
-    SpinWindow(int minValue, int maxValue, int value)
-        : box(new TSpinEdit(&window))
-        , other(new QLineEdit(&window))
-        , second(new TSpinEdit(&window))
-    {
-        box->setMinValue(minValue);
-        box->setMaxValue(maxValue);
-        box->setValue(value);
-        box->setGeometry(10, 10, 41, 22);
-        other->setGeometry(60, 10, 80, 22);
-        second->setGeometry(150, 10, 41, 22);
-        second->setMinValue(1);
-        second->setMaxValue(30);
-        window.resize(200, 50);
-        window.show();
-        window.activateWindow();
-    }
-
-    bool ready()
-    {
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        box->setFocus();
-        return edit()->hasFocus();
-    }
-
-    QLineEdit* edit() const { return box->findChild<QLineEdit*>(QStringLiteral("edit")); }
-    QAbstractButton* arrow(const char* name) const
-    {
-        return box->findChild<QAbstractButton*>(QLatin1String(name));
-    }
-
-    // Puts a text into the box as the user would: typed over the whole text, or pasted.
-    void replaceText(const QString& text)
-    {
-        QTest::keyClick(edit(), Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            QTest::keyClick(edit(), Qt::Key_Backspace);
-            return;
-        }
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(edit(), Qt::Key_V, Qt::ControlModifier);
-    }
-
-    QWidget window;
-    TSpinEdit* const box;
-    QLineEdit* const other;
-    TSpinEdit* const second;
-};
-
-// A window with the phase list, its entries and selection set in the order the code generated
-// from the stored layout sets them: empty entries, the selection, then the entries' texts.
-class PhaseWindow {
-public:
-    PhaseWindow()
-        : phase(new PhaseComboBox(&window))
-    {
-        for (int i = 0; i < 4; ++i)
-            phase->addItem(QString());
-        phase->setProperty("ItemIndex", 1);
-        const QStringList texts { "0", "90", "180", "270" };
-        for (int i = 0; i < 4; ++i)
-            phase->setItemText(i, texts[i]);
-        phase->setGeometry(10, 10, 60, 22);
-        window.resize(200, 200);
-        window.show();
-        window.activateWindow();
-    }
-
-    bool ready()
-    {
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        phase->setFocus();
-        return phase->hasFocus();
-    }
-
-    QWidget window;
-    PhaseComboBox* const phase;
-};
-
-} // namespace
-
-class TestWidgets : public QObject {
+class TstTSpinEdit : public QObject {
     Q_OBJECT
 
 private slots:
@@ -164,22 +34,11 @@ private slots:
     void focusLoss_data();
     void focusLoss();
 
-    void phaseKeys_data();
-    void phaseKeys();
-    void phaseFromList_data();
-    void phaseFromList();
-
-    void swatchColor_data();
-    void swatchColor();
-    void swatchRepaintsOnlyOnNewColour();
-    void click_data();
-    void click();
-
 private:
     QLocale m_locale;
 };
 
-void TestWidgets::spinChildren()
+void TstTSpinEdit::spinChildren()
 {
     SpinWindow w(1, 30, 5);
     QVERIFY(w.ready());
@@ -201,7 +60,7 @@ void TestWidgets::spinChildren()
     QCOMPARE(image.pixelColor(5, 11), QColor(Qt::white));
 }
 
-void TestWidgets::spinProperties()
+void TstTSpinEdit::spinProperties()
 {
     // The stored window layout sets the values through their properties, range first.
     TSpinEdit box;
@@ -218,7 +77,7 @@ void TestWidgets::spinProperties()
     QCOMPARE(changes.count(), 1);
 }
 
-void TestWidgets::reading_data()
+void TstTSpinEdit::reading_data()
 {
     QTest::addColumn<int>("minValue");
     QTest::addColumn<QString>("clipboard");
@@ -255,7 +114,7 @@ void TestWidgets::reading_data()
         << 1 << "" << typed("7.5") << "7.5" << 1 << 3;
 }
 
-void TestWidgets::reading()
+void TstTSpinEdit::reading()
 {
     QFETCH(int, minValue);
     QFETCH(QString, clipboard);
@@ -279,7 +138,7 @@ void TestWidgets::reading()
     QVERIFY(allFrom(changeSpy, w.box));
 }
 
-void TestWidgets::typing_data()
+void TstTSpinEdit::typing_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QTestEventList>("keys");
@@ -324,7 +183,7 @@ void TestWidgets::typing_data()
         << c << QTestEventList(Keys().type("1x2")) << "512" << 1 << 2;
 }
 
-void TestWidgets::typing()
+void TstTSpinEdit::typing()
 {
     QFETCH(QString, locale);
     QFETCH(QTestEventList, keys);
@@ -344,7 +203,7 @@ void TestWidgets::typing()
     QVERIFY(allFrom(changeSpy, w.box));
 }
 
-void TestWidgets::setting_data()
+void TstTSpinEdit::setting_data()
 {
     QTest::addColumn<int>("minValue");
     QTest::addColumn<QString>("before");
@@ -363,7 +222,7 @@ void TestWidgets::setting_data()
     QTest::newRow("the minimum over a text that is not a number") << 1 << "-" << 1 << "1" << 1;
 }
 
-void TestWidgets::setting()
+void TstTSpinEdit::setting()
 {
     QFETCH(int, minValue);
     QFETCH(QString, before);
@@ -383,7 +242,7 @@ void TestWidgets::setting()
     QCOMPARE(seen, QStringList(changes, text));
 }
 
-void TestWidgets::nestedSetting_data()
+void TstTSpinEdit::nestedSetting_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("seen");
@@ -397,7 +256,7 @@ void TestWidgets::nestedSetting_data()
     QTest::newRow("down arrow, nothing to correct") << "down" << QStringList { "3" };
 }
 
-void TestWidgets::nestedSetting()
+void TstTSpinEdit::nestedSetting()
 {
     QFETCH(QString, action);
     QFETCH(QStringList, seen);
@@ -442,7 +301,7 @@ void TestWidgets::nestedSetting()
     QCOMPARE(w.box->text(), QStringLiteral("4"));
 }
 
-void TestWidgets::stepping_data()
+void TstTSpinEdit::stepping_data()
 {
     QTest::addColumn<int>("minValue");
     QTest::addColumn<int>("maxValue");
@@ -498,7 +357,7 @@ void TestWidgets::stepping_data()
                                                                 << "1" << 1;
 }
 
-void TestWidgets::stepping()
+void TstTSpinEdit::stepping()
 {
     QFETCH(int, minValue);
     QFETCH(int, maxValue);
@@ -520,7 +379,7 @@ void TestWidgets::stepping()
     QVERIFY(allFrom(changeSpy, w.box));
 }
 
-void TestWidgets::autoRepeat_data()
+void TstTSpinEdit::autoRepeat_data()
 {
     QTest::addColumn<QString>("arrow");
     QTest::addColumn<int>("holdMs");
@@ -537,7 +396,7 @@ void TestWidgets::autoRepeat_data()
     QTest::newRow("up held 650 ms, released off it") << "up" << 650 << false << 3;
 }
 
-void TestWidgets::autoRepeat()
+void TstTSpinEdit::autoRepeat()
 {
     QFETCH(QString, arrow);
     QFETCH(int, holdMs);
@@ -557,7 +416,7 @@ void TestWidgets::autoRepeat()
     QCOMPARE(w.box->Value(), 50 + direction * steps);
 }
 
-void TestWidgets::arrowPressFocusesBox()
+void TstTSpinEdit::arrowPressFocusesBox()
 {
     SpinWindow w(1, 30, 5);
     QVERIFY(w.ready());
@@ -572,7 +431,7 @@ void TestWidgets::arrowPressFocusesBox()
     QCOMPARE(changes.count(), 1);
 }
 
-void TestWidgets::focusLoss_data()
+void TstTSpinEdit::focusLoss_data()
 {
     QTest::addColumn<QTestEventList>("keys");
     QTest::addColumn<QString>("leave");
@@ -609,7 +468,7 @@ void TestWidgets::focusLoss_data()
                                            << "45" << 0;
 }
 
-void TestWidgets::focusLoss()
+void TstTSpinEdit::focusLoss()
 {
     QFETCH(QTestEventList, keys);
     QFETCH(QString, leave);
@@ -657,189 +516,12 @@ void TestWidgets::focusLoss()
     QVERIFY(allFrom(changeSpy, w.box));
 }
 
-void TestWidgets::phaseKeys_data()
-{
-    QTest::addColumn<QTestEventList>("keys");
-    QTest::addColumn<int>("itemIndex");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("changes");
-
-    QTest::newRow("Down key chooses the next entry")
-        << QTestEventList(Keys().press(Qt::Key_Down)) << 2 << "180" << 1;
-    QTest::newRow("Up key chooses the previous entry")
-        << QTestEventList(Keys().press(Qt::Key_Up)) << 0 << "0" << 1;
-    QTest::newRow("Up key twice stops at the first entry")
-        << QTestEventList(Keys().press(Qt::Key_Up).press(Qt::Key_Up)) << 0 << "0" << 1;
-    QTest::newRow("Down key three times")
-        << QTestEventList(Keys().press(Qt::Key_Down).press(Qt::Key_Down).press(Qt::Key_Down)) << 3
-        << "270" << 2;
-    QTest::newRow("a digit typed over the text that matches no entry")
-        << QTestEventList(Keys().selectAll().type("5")) << -1 << "5" << 1;
-}
-
-void TestWidgets::phaseKeys()
-{
-    QFETCH(QTestEventList, keys);
-    QFETCH(int, itemIndex);
-    QFETCH(QString, text);
-    QFETCH(int, changes);
-
-    PhaseWindow w;
-    QVERIFY(w.ready());
-    PhaseComboBox* phase = w.phase;
-    QVERIFY(phase->isEditable());
-    QCOMPARE(phase->insertPolicy(), QComboBox::NoInsert);
-    QCOMPARE(phase->ItemIndex(), 1);
-    QCOMPARE(phase->currentText(), QStringLiteral("90"));
-
-    QSignalSpy changeSpy(phase, &PhaseComboBox::Change);
-    keys.simulate(phase);
-    QCOMPARE(phase->ItemIndex(), itemIndex);
-    QCOMPARE(phase->currentText(), text);
-    QCOMPARE(changeSpy.count(), changes);
-    QVERIFY(allFrom(changeSpy, phase));
-}
-
-void TestWidgets::phaseFromList_data()
-{
-    QTest::addColumn<QTestEventList>("keys");
-    QTest::addColumn<int>("entry");
-    QTest::addColumn<int>("changes");
-
-    QTest::newRow("another entry") << QTestEventList() << 3 << 1;
-    QTest::newRow("the selected entry") << QTestEventList() << 1 << 0;
-    QTest::newRow("the entry selected before an edit that matches none")
-        << QTestEventList(Keys().selectAll().type("5")) << 1 << 2;
-}
-
-void TestWidgets::phaseFromList()
-{
-    QFETCH(QTestEventList, keys);
-    QFETCH(int, entry);
-    QFETCH(int, changes);
-
-    PhaseWindow w;
-    QVERIFY(w.ready());
-    PhaseComboBox* phase = w.phase;
-    QSignalSpy changeSpy(phase, &PhaseComboBox::Change);
-    keys.simulate(phase);
-
-    phase->showPopup();
-    QAbstractItemView* list = phase->view();
-    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
-    const QRect item = list->visualRect(list->model()->index(entry, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    QTRY_VERIFY(!list->isVisible());
-    QCOMPARE(phase->ItemIndex(), entry);
-    QCOMPARE(phase->currentText(), phase->itemText(entry));
-    QCOMPARE(changeSpy.count(), changes);
-}
-
-void TestWidgets::swatchColor_data()
-{
-    QTest::addColumn<QColor>("color");
-    QTest::addColumn<QColor>("stored");
-
-    QTest::newRow("lime") << QColor(0, 255, 0) << QColor(0, 255, 0);
-    QTest::newRow("gray") << QColor(128, 128, 128) << QColor(128, 128, 128);
-    QTest::newRow("translucent colour kept opaque") << QColor(10, 20, 30, 40) << QColor(10, 20, 30);
-}
-
-void TestWidgets::swatchColor()
-{
-    QFETCH(QColor, color);
-    QFETCH(QColor, stored);
-
-    ColorSwatch swatch;
-    QCOMPARE(swatch.focusPolicy(), Qt::NoFocus);
-    QVERIFY(swatch.setProperty("Color", color));
-    QCOMPARE(swatch.Color(), stored);
-    QCOMPARE(swatch.property("Color").value<QColor>(), stored);
-    const plot::Rgb rgb { static_cast<std::uint8_t>(stored.red()),
-        static_cast<std::uint8_t>(stored.green()), static_cast<std::uint8_t>(stored.blue()) };
-    QCOMPARE(swatch.rgb(), rgb);
-    swatch.resize(17, 17);
-    // The whole rectangle, corners included: no border, no caption.
-    const QImage image = swatch.grab().toImage();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            QCOMPARE(image.pixelColor(x, y), stored);
-}
-
-void TestWidgets::swatchRepaintsOnlyOnNewColour()
-{
-    QWidget window;
-    auto* swatch = new ColorSwatch(&window);
-    swatch->setGeometry(10, 10, 17, 17);
-    swatch->setColor(Qt::red);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    EventCounter paints(swatch, QEvent::Paint);
-
-    swatch->setColor(QColor(255, 0, 0));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QCOMPARE(paints.count, 0);
-
-    swatch->setColor(Qt::blue);
-    QTRY_VERIFY(paints.count > 0);
-    QCOMPARE(swatch->grab().toImage().pixelColor(8, 8), QColor(Qt::blue));
-}
-
-void TestWidgets::click_data()
-{
-    QTest::addColumn<QString>("widget");
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::addColumn<bool>("releasedInside");
-    QTest::addColumn<int>("clicks");
-
-    for (const char* widget : { "swatch", "label" }) {
-        const QString name = QLatin1String(widget);
-        QTest::addRow("%s: left click", widget) << name << Qt::LeftButton << true << 1;
-        QTest::addRow("%s: right click", widget) << name << Qt::RightButton << true << 0;
-        QTest::addRow("%s: left press, released outside", widget)
-            << name << Qt::LeftButton << false << 0;
-    }
-}
-
-void TestWidgets::click()
-{
-    QFETCH(QString, widget);
-    QFETCH(Qt::MouseButton, button);
-    QFETCH(bool, releasedInside);
-    QFETCH(int, clicks);
-
-    // A spin box holding a number above its maximum keeps the focus: clicking the swatch or the
-    // label must not clamp it.
-    SpinWindow w(1, 30, 5);
-    QWidget* target = nullptr;
-    if (widget == QLatin1String("swatch"))
-        target = new ColorSwatch(&w.window);
-    else
-        target = new ClickLabel(&w.window);
-    target->setGeometry(10, 30, 17, 17);
-    target->show();
-    QVERIFY(w.ready());
-    QTest::keyClicks(w.edit(), QStringLiteral("5"));
-    QCOMPARE(w.box->text(), QStringLiteral("55"));
-
-    QSignalSpy clickSpy(target, SIGNAL(Click(QObject*)));
-    QTest::mousePress(target, button, {}, QPoint(8, 8));
-    QTest::mouseRelease(target, button, {}, releasedInside ? QPoint(8, 8) : QPoint(40, 8));
-    QCOMPARE(clickSpy.count(), clicks);
-    QVERIFY(allFrom(clickSpy, target));
-    QVERIFY(w.edit()->hasFocus());
-    QCOMPARE(w.box->text(), QStringLiteral("55"));
-}
-
 int main(int argc, char** argv)
 {
     testsupport::defaultToOffscreen();
     QApplication app(argc, argv);
-    TestWidgets test;
+    TstTSpinEdit test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_widgets.moc"
+#include "tst_tspinedit.moc"
