@@ -51,16 +51,17 @@ Run hold(TForm1& form, double seconds, int rate)
         std::fputs("zelks-heldkey: Amplitud2 has no text field\n", stderr);
         std::exit(2);
     }
-    PlotArea* ekran = bench::control<PlotArea>(form, "Ekran");
+    ui::PlotArea* ekran = bench::control<ui::PlotArea>(form, "Ekran");
     const int presses = static_cast<int>(seconds * rate);
     std::vector<Clock::time_point> sent(static_cast<std::size_t>(presses));
     std::vector<double> lag;
-    const QMetaObject::Connection connection = QObject::connect(ekran, &PlotArea::presented, [&] {
-        const std::size_t press = lag.size();
-        if (press < sent.size())
-            lag.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - sent[press]).count());
-    });
+    const QMetaObject::Connection connection = QObject::connect(
+        ekran, &ui::PlotArea::presented, [&] {
+            const std::size_t press = lag.size();
+            if (press < sent.size())
+                lag.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - sent[press]).count());
+        });
 
     std::atomic<bool> done { false };
     std::thread keyboard([&] {

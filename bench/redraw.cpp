@@ -60,9 +60,9 @@ int main(int argc, char** argv)
 
     TForm1 form;
     bench::showAndWait(form);
-    PlotArea* ekran = bench::control<PlotArea>(form, "Ekran");
+    ui::PlotArea* ekran = bench::control<ui::PlotArea>(form, "Ekran");
     int presented = 0;
-    QObject::connect(ekran, &PlotArea::presented, [&presented] { ++presented; });
+    QObject::connect(ekran, &ui::PlotArea::presented, [&presented] { ++presented; });
     for (const int width : widths) {
         bench::widen(form, width);
         presented = 0;

@@ -33,7 +33,7 @@ template <class Widget> Widget* control(TForm1& form, const char* name)
 // Gives the shown window the outer width and the largest set, and waits for its picture.
 inline void widen(TForm1& form, int outerWidth)
 {
-    PlotArea* ekran = control<PlotArea>(form, "Ekran");
+    ui::PlotArea* ekran = control<ui::PlotArea>(form, "Ekran");
     form.setOuterWidth(outerWidth);
     QElapsedTimer waited;
     waited.start();

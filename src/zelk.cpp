@@ -175,7 +175,7 @@ void TForm1::Phase1Change(QObject* Sender)
     EkranPaint(Sender);
 }
 
-void TForm1::chooseColor(ColorSwatch* swatch, QObject* Sender)
+void TForm1::chooseColor(ui::ColorSwatch* swatch, QObject* Sender)
 {
     // The dialog opens on its own colour, not on the swatch's.
     if (ColorDialog1->Execute())

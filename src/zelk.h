@@ -62,7 +62,7 @@ protected:
 
 private:
     // The click on a colour swatch: the dialog, on OK the swatch's new colour, then the plot.
-    void chooseColor(ColorSwatch* swatch, QObject* Sender);
+    void chooseColor(ui::ColorSwatch* swatch, QObject* Sender);
 
     TColorDialog* const ColorDialog1;
 };

@@ -71,7 +71,7 @@ private:
 // closed is chosen, as a pick from the list chooses it.
 class PhaseBoxAccessible : public QAccessibleWidget {
 public:
-    explicit PhaseBoxAccessible(PhaseComboBox* box)
+    explicit PhaseBoxAccessible(ui::PhaseComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox)
     {
         QAbstractItemView* list = box->view();
@@ -128,7 +128,7 @@ public:
     }
 
 private:
-    PhaseComboBox* box() const { return static_cast<PhaseComboBox*>(widget()); }
+    ui::PhaseComboBox* box() const { return static_cast<ui::PhaseComboBox*>(widget()); }
 };
 
 // A label that announces a click, pressed through the interface: the press is queued, so that
@@ -136,7 +136,7 @@ private:
 // been answered, not inside it.
 class ClickLabelAccessible : public QAccessibleWidget {
 public:
-    ClickLabelAccessible(ClickLabel* label, QAccessible::Role role)
+    ClickLabelAccessible(ui::ClickLabel* label, QAccessible::Role role)
         : QAccessibleWidget(label, role)
     {
     }
@@ -153,15 +153,15 @@ public:
             return;
         }
         if (widget()->isEnabled() && widget()->isVisible())
-            QMetaObject::invokeMethod(
-                static_cast<ClickLabel*>(widget()), &ClickLabel::click, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(static_cast<ui::ClickLabel*>(widget()),
+                &ui::ClickLabel::click, Qt::QueuedConnection);
     }
 };
 
 // A swatch: a button named by the layout, described by its hint and the colour it holds.
 class SwatchAccessible : public ClickLabelAccessible {
 public:
-    explicit SwatchAccessible(ColorSwatch* swatch)
+    explicit SwatchAccessible(ui::ColorSwatch* swatch)
         : ClickLabelAccessible(swatch, QAccessible::Button)
     {
     }
@@ -171,7 +171,7 @@ public:
         if (t != QAccessible::Description)
             return ClickLabelAccessible::text(t);
         const QString hint = ClickLabelAccessible::text(t);
-        const QString colour = ui::colourInWords(static_cast<ColorSwatch*>(widget())->Color());
+        const QString colour = ui::colourInWords(static_cast<ui::ColorSwatch*>(widget())->Color());
         return hint.isEmpty() ? colour : hint + QStringLiteral(": ") + colour;
     }
 };
@@ -179,7 +179,7 @@ public:
 // The site link: a link named by the address it shows.
 class LinkAccessible : public ClickLabelAccessible {
 public:
-    explicit LinkAccessible(SiteLink* link)
+    explicit LinkAccessible(ui::SiteLink* link)
         : ClickLabelAccessible(link, QAccessible::Link)
     {
     }
@@ -188,7 +188,7 @@ public:
     {
         const QString text = ClickLabelAccessible::text(t);
         if (t == QAccessible::Name && text.isEmpty())
-            return static_cast<SiteLink*>(widget())->text();
+            return static_cast<ui::SiteLink*>(widget())->text();
         return text;
     }
 };
@@ -197,14 +197,14 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TSpinEdit"))
         return new SpinEditAccessible(static_cast<TSpinEdit*>(object));
-    if (className == QLatin1String("PhaseComboBox"))
-        return new PhaseBoxAccessible(static_cast<PhaseComboBox*>(object));
-    if (className == QLatin1String("ColorSwatch"))
-        return new SwatchAccessible(static_cast<ColorSwatch*>(object));
-    if (className == QLatin1String("SiteLink"))
-        return new LinkAccessible(static_cast<SiteLink*>(object));
-    if (className == QLatin1String("PlotArea"))
-        return new QAccessibleWidget(static_cast<PlotArea*>(object), QAccessible::Graphic);
+    if (className == QLatin1String("ui::PhaseComboBox"))
+        return new PhaseBoxAccessible(static_cast<ui::PhaseComboBox*>(object));
+    if (className == QLatin1String("ui::ColorSwatch"))
+        return new SwatchAccessible(static_cast<ui::ColorSwatch*>(object));
+    if (className == QLatin1String("ui::SiteLink"))
+        return new LinkAccessible(static_cast<ui::SiteLink*>(object));
+    if (className == QLatin1String("ui::PlotArea"))
+        return new QAccessibleWidget(static_cast<ui::PlotArea*>(object), QAccessible::Graphic);
     return nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace ui {
+
 ClickLabel::ClickLabel(QWidget* parent)
     : QLabel(parent)
 {
@@ -26,3 +28,5 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     if (click)
         emit Click(this);
 }
+
+} // namespace ui

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+namespace ui {
+
 class ClickLabel : public QLabel {
     Q_OBJECT
 
@@ -25,3 +27,5 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+} // namespace ui

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QPainter>
 
+namespace ui {
+
 ColorSwatch::ColorSwatch(QWidget* parent)
     : ClickLabel(parent)
 {
@@ -35,3 +37,5 @@ void ColorSwatch::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), m_color);
 }
+
+} // namespace ui

@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+namespace ui {
+
 class ColorSwatch : public ClickLabel {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
@@ -26,3 +28,5 @@ protected:
 private:
     QColor m_color { Qt::black };
 };
+
+} // namespace ui

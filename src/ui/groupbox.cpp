@@ -72,10 +72,10 @@ void GroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOptio
         box->palette, box->state & State_Enabled, box->text, QPalette::WindowText);
 }
 
-} // namespace ui
-
 GroupBox::GroupBox(QWidget* parent)
     : QGroupBox(parent)
 {
     setStyle(ui::GroupBoxStyle::instance());
 }
+
+} // namespace ui

@@ -29,8 +29,6 @@ public:
     static GroupBoxStyle* instance();
 };
 
-} // namespace ui
-
 class GroupBox : public QGroupBox {
     Q_OBJECT
 
@@ -38,3 +36,5 @@ public:
     explicit GroupBox(QWidget* parent = nullptr);
     ~GroupBox() override = default;
 };
+
+} // namespace ui

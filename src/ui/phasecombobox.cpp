@@ -6,6 +6,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+namespace ui {
+
 namespace {
 
 constexpr Qt::KeyboardModifiers commandModifiers
@@ -191,3 +193,5 @@ void PhaseComboBox::wheelEvent(QWheelEvent* event)
     chooseStep(turn > 0 ? Qt::Key_Up : Qt::Key_Down);
     event->accept();
 }
+
+} // namespace ui

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 
+namespace ui {
+
 class PhaseComboBox : public QComboBox {
     Q_OBJECT
     // Set by the stored layout in place of currentIndex: the generated code applies currentIndex
@@ -46,3 +48,5 @@ private:
     // Set while the box changes its own text, so that the change is not taken for a user's edit.
     bool m_showing = false;
 };
+
+} // namespace ui

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 
+namespace ui {
+
 PlotArea::PlotArea(QWidget* parent)
     : QWidget(parent)
 {
@@ -130,3 +132,5 @@ void PlotArea::showPicture()
         painter.fillRect(QRectF(0, covered.height(), covered.width(), height() - covered.height()),
             palette().window());
 }
+
+} // namespace ui

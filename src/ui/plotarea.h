@@ -13,6 +13,8 @@
 
 class QPainter;
 
+namespace ui {
+
 class PlotArea : public QWidget {
     Q_OBJECT
 
@@ -56,3 +58,5 @@ private:
     bool m_inPaint = false; // inside paintEvent, while Paint is being handled
     bool m_presenting = false; // inside present()'s synchronous repaint: show, do not redraw
 };
+
+} // namespace ui

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 
+namespace ui {
+
 SiteLink::SiteLink(QWidget* parent)
     : ClickLabel(parent)
 {
@@ -40,3 +42,5 @@ void SiteLink::fitCaption()
     if (m_autoSize && m_shown)
         resize(sizeHint());
 }
+
+} // namespace ui

@@ -6,6 +6,8 @@
 
 #include "ui/clicklabel.h"
 
+namespace ui {
+
 class SiteLink : public ClickLabel {
     Q_OBJECT
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
@@ -27,3 +29,5 @@ private:
     bool m_autoSize = false;
     bool m_shown = false; // shown at least once
 };
+
+} // namespace ui

@@ -1,5 +1,5 @@
-// ClickLabel, the label that is clicked (the swatch and the address link are ones): which button
-// presses make a click, and that a click leaves the focus where it is.
+// ui::ClickLabel, the label that is clicked (the swatch and the address link are ones): which
+// button presses make a click, and that a click leaves the focus where it is.
 #include "support/keys.h"
 #include "support/offscreen.h"
 #include "ui/clicklabel.h"
@@ -52,9 +52,9 @@ void TstClickLabel::click()
     SpinWindow w(1, 30, 5);
     QWidget* target = nullptr;
     if (widget == QLatin1String("swatch"))
-        target = new ColorSwatch(&w.window);
+        target = new ui::ColorSwatch(&w.window);
     else
-        target = new ClickLabel(&w.window);
+        target = new ui::ClickLabel(&w.window);
     target->setGeometry(10, 30, 17, 17);
     target->show();
     QVERIFY(w.ready());

@@ -1,4 +1,4 @@
-// ColorSwatch, the colour swatch: the colour it shows and when it repaints.
+// ui::ColorSwatch, the colour swatch: the colour it shows and when it repaints.
 #include "support/keys.h"
 #include "support/offscreen.h"
 #include "ui/colorswatch.h"
@@ -38,7 +38,7 @@ void TstColorSwatch::swatchColor()
     QFETCH(QColor, color);
     QFETCH(QColor, stored);
 
-    ColorSwatch swatch;
+    ui::ColorSwatch swatch;
     QCOMPARE(swatch.focusPolicy(), Qt::NoFocus);
     QVERIFY(swatch.setProperty("Color", color));
     QCOMPARE(swatch.Color(), stored);
@@ -57,7 +57,7 @@ void TstColorSwatch::swatchColor()
 void TstColorSwatch::swatchRepaintsOnlyOnNewColour()
 {
     QWidget window;
-    auto* swatch = new ColorSwatch(&window);
+    auto* swatch = new ui::ColorSwatch(&window);
     swatch->setGeometry(10, 10, 17, 17);
     swatch->setColor(Qt::red);
     window.show();

@@ -1,4 +1,4 @@
-// PhaseComboBox, the phase box: its keys and the entries of its list chosen.
+// ui::PhaseComboBox, the phase box: its keys and the entries of its list chosen.
 #include "support/keys.h"
 #include "support/offscreen.h"
 #include "ui/phasecombobox.h"
@@ -53,13 +53,13 @@ void TstPhaseComboBox::phaseKeys()
 
     PhaseWindow w;
     QVERIFY(w.ready());
-    PhaseComboBox* phase = w.phase;
+    ui::PhaseComboBox* phase = w.phase;
     QVERIFY(phase->isEditable());
     QCOMPARE(phase->insertPolicy(), QComboBox::NoInsert);
     QCOMPARE(phase->ItemIndex(), 1);
     QCOMPARE(phase->currentText(), QStringLiteral("90"));
 
-    QSignalSpy changeSpy(phase, &PhaseComboBox::Change);
+    QSignalSpy changeSpy(phase, &ui::PhaseComboBox::Change);
     keys.simulate(phase);
     QCOMPARE(phase->ItemIndex(), itemIndex);
     QCOMPARE(phase->currentText(), text);
@@ -87,8 +87,8 @@ void TstPhaseComboBox::phaseFromList()
 
     PhaseWindow w;
     QVERIFY(w.ready());
-    PhaseComboBox* phase = w.phase;
-    QSignalSpy changeSpy(phase, &PhaseComboBox::Change);
+    ui::PhaseComboBox* phase = w.phase;
+    QSignalSpy changeSpy(phase, &ui::PhaseComboBox::Change);
     keys.simulate(phase);
 
     phase->showPopup();

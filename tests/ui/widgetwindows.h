@@ -111,7 +111,7 @@ public:
 class PhaseWindow {
 public:
     PhaseWindow()
-        : phase(new PhaseComboBox(&window))
+        : phase(new ui::PhaseComboBox(&window))
     {
         for (int i = 0; i < 4; ++i)
             phase->addItem(QString());
@@ -134,7 +134,7 @@ public:
     }
 
     QWidget window;
-    PhaseComboBox* const phase;
+    ui::PhaseComboBox* const phase;
 };
 
 } // namespace widgettest

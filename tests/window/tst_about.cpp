@@ -112,8 +112,8 @@ void TestAbout::views()
 
 void TestAbout::toggleDrawsNothingAndTheReturnRepaints()
 {
-    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
-    QSignalSpy paints(ekran, &PlotArea::Paint);
+    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
+    QSignalSpy paints(ekran, &ui::PlotArea::Paint);
     ekran->surface().fill(Qt::magenta); // whoever draws next draws over this
     const QImage scribbled = ekran->surface();
     clickAbout();

@@ -122,7 +122,7 @@ private:
 bool TestColours::clickSwatch(const QString& name,
     const std::function<void(QColorDialog*)>& inDialog, const std::function<void()>& afterHandler)
 {
-    auto* swatch = control<ColorSwatch>(m_form.get(), qPrintable(name));
+    auto* swatch = control<ui::ColorSwatch>(m_form.get(), qPrintable(name));
     bool seen = false;
     QTimer::singleShot(0, this, [&] {
         QColorDialog* dialog = openDialog();
@@ -133,7 +133,7 @@ bool TestColours::clickSwatch(const QString& name,
     });
     // Connected after the layout's binding: runs right after the handler.
     const QMetaObject::Connection after = afterHandler
-        ? connect(swatch, &ColorSwatch::Click, this, afterHandler)
+        ? connect(swatch, &ui::ColorSwatch::Click, this, afterHandler)
         : QMetaObject::Connection();
     QTest::mouseClick(swatch, Qt::LeftButton, {}, swatch->rect().center());
     disconnect(after);
@@ -181,7 +181,7 @@ void TestColours::openings_data()
 void TestColours::openings()
 {
     QFETCH(Openings, openings);
-    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     QWidget* focusBefore = QApplication::focusWidget();
     QVERIFY(focusBefore);
     QMap<QString, QColor> colours = defaultColours();
@@ -229,7 +229,7 @@ void TestColours::openings()
             // From here on only the handler may draw: the surface is scribbled over, and a paint
             // of the platform's own would show in the spy.
             ekran->surface().fill(Qt::magenta);
-            platformPaints = std::make_unique<QSignalSpy>(ekran, &PlotArea::Paint);
+            platformPaints = std::make_unique<QSignalSpy>(ekran, &ui::PlotArea::Paint);
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             switch (step.ending) {
             case Opening::OkButton:
@@ -269,7 +269,8 @@ void TestColours::openings()
 
         colours[step.swatch] = step.swatchAfter;
         for (auto it = colours.begin(); it != colours.end(); ++it)
-            QCOMPARE(control<ColorSwatch>(m_form.get(), qPrintable(it.key()))->Color(), it.value());
+            QCOMPARE(
+                control<ui::ColorSwatch>(m_form.get(), qPrintable(it.key()))->Color(), it.value());
         // The window becomes active again, with the focus where it was.
         QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
         QTRY_COMPARE(QApplication::focusWidget(), focusBefore);
@@ -293,13 +294,13 @@ void TestColours::clickOnALabelOpensNothing()
             dialog->reject();
         }
     });
-    const QImage before = control<PlotArea>(m_form.get(), "Ekran")->picture();
+    const QImage before = control<ui::PlotArea>(m_form.get(), "Ekran")->picture();
     auto* target = control<QLabel>(m_form.get(), qPrintable(label));
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     QCoreApplication::processEvents();
     QVERIFY(!opened);
     QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
-    QCOMPARE(control<PlotArea>(m_form.get(), "Ekran")->picture(), before);
+    QCOMPARE(control<ui::PlotArea>(m_form.get(), "Ekran")->picture(), before);
 }
 
 void TestColours::newWindowStartsFromBlackAndUnset()
@@ -310,7 +311,7 @@ void TestColours::newWindowStartsFromBlackAndUnset()
         QColorDialog::setCustomColor(3, QColor(40, 50, 60));
         dialog->accept();
     }));
-    QCOMPARE(control<ColorSwatch>(m_form.get(), "Color1")->Color(), QColor(10, 20, 30));
+    QCOMPARE(control<ui::ColorSwatch>(m_form.get(), "Color1")->Color(), QColor(10, 20, 30));
     m_form.reset();
     m_form = windowtest::startWindow();
     QColor opensOn;

@@ -54,7 +54,7 @@ private slots:
 
 void TestDensity::ratioIsTheScreens()
 {
-    const auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    const auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     QCOMPARE(ekran->devicePixelRatioF(), scaleFactor().toDouble());
     QCOMPARE(ekran->pixelRatio().value(), scaleFactor().toDouble());
 }
@@ -84,7 +84,7 @@ void TestDensity::pictureEqualsTheTool()
 {
     QFETCH(Actions, actions);
     QFETCH(QStringList, args);
-    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     windowtest::perform(m_form.get(), actions);
     if (QTest::currentTestFailed())
         return;

@@ -52,8 +52,8 @@ class PaintLog : public QObject {
 public:
     explicit PaintLog(TForm1* form)
     {
-        auto* ekran = control<PlotArea>(form, "Ekran");
-        connect(ekran, &PlotArea::presented, this, [this, form, ekran] {
+        auto* ekran = control<ui::PlotArea>(form, "Ekran");
+        connect(ekran, &ui::PlotArea::presented, this, [this, form, ekran] {
             const plot::PlotParams params = readControls(form);
             drawn << describe(params);
             const QImage expected = referencePicture(params, ekran->size());

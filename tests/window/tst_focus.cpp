@@ -224,7 +224,7 @@ void TestFocus::routes()
     for (auto* spin : m_form->findChildren<TSpinEdit*>())
         spies.push_back(std::make_unique<QSignalSpy>(spin, &TSpinEdit::Change));
     spies.push_back(std::make_unique<QSignalSpy>(
-        control<PhaseComboBox>(m_form.get(), "Phase1"), &PhaseComboBox::Change));
+        control<ui::PhaseComboBox>(m_form.get(), "Phase1"), &ui::PhaseComboBox::Change));
 
     perform(m_form.get(), before);
     for (const QChar step : route) {

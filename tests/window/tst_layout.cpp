@@ -177,7 +177,7 @@ void TestLayout::readingTheLayoutRunsNoHandler()
     // was never shown has drawn no picture and is still where the layout put it.
     TForm1 fresh;
     QCOMPARE(Form1, &fresh);
-    QVERIFY(control<PlotArea>(&fresh, "Ekran")->picture().isNull());
+    QVERIFY(control<ui::PlotArea>(&fresh, "Ekran")->picture().isNull());
     QVERIFY(!fresh.isVisible());
     QCOMPARE(control<TSpinEdit>(&fresh, "NumP1")->text(), QStringLiteral("4"));
 }
@@ -243,14 +243,15 @@ void TestLayout::controls_data()
     const auto label = Qt::NoFocus;
     const auto strong = Qt::StrongFocus;
 
-    row("Ekran", "PlotArea", "centralwidget", { 0, 0, 361, 361 }, none, none, true, Qt::NoFocus);
-    row("Link_wuk", "SiteLink", "centralwidget", { { 176, 296 }, sizedToCaption }, site, site,
+    row("Ekran", "ui::PlotArea", "centralwidget", { 0, 0, 361, 361 }, none, none, true,
+        Qt::NoFocus);
+    row("Link_wuk", "ui::SiteLink", "centralwidget", { { 176, 296 }, sizedToCaption }, site, site,
         false, label);
-    row("GrBox1", "GroupBox", "centralwidget", { 365, 0, 116, 89 }, "График1", none, true,
+    row("GrBox1", "ui::GroupBox", "centralwidget", { 365, 0, 116, 89 }, "График1", none, true,
         Qt::NoFocus);
-    row("GrBox2", "GroupBox", "centralwidget", { 365, 93, 116, 116 }, "График2", none, true,
+    row("GrBox2", "ui::GroupBox", "centralwidget", { 365, 93, 116, 116 }, "График2", none, true,
         Qt::NoFocus);
-    row("GrBox3", "GroupBox", "centralwidget", { 365, 214, 116, 132 }, none, none, true,
+    row("GrBox3", "ui::GroupBox", "centralwidget", { 365, 214, 116, 132 }, none, none, true,
         Qt::NoFocus);
     row("Button1", "TButton", "centralwidget", { 176, 336, 145, 25 }, "OK", none, false, strong);
     row("Memo1", "TMemo", "centralwidget", { 0, 32, 481, 265 }, none, none, false, strong);
@@ -260,7 +261,7 @@ void TestLayout::controls_data()
     row("Label3", "QLabel", "GrBox1", { 84, 67, 25, 13 }, "Цвет", curveColourHint, true, label);
     row("NumP1", "TSpinEdit", "GrBox1", { 3, 19, 41, 22 }, "4", periodsHint, true, strong);
     row("Amplitud1", "TSpinEdit", "GrBox1", { 3, 40, 41, 22 }, "30", amplitudeHint, true, strong);
-    row("Color3", "ColorSwatch", "GrBox1", { 5, 66, 76, 17 }, none, curveColourHint, true,
+    row("Color3", "ui::ColorSwatch", "GrBox1", { 5, 66, 76, 17 }, none, curveColourHint, true,
         Qt::NoFocus);
 
     row("Label12", "QLabel", "GrBox2", { 55, 73, 27, 13 }, "Фаза", phaseHint, true, label);
@@ -268,10 +269,10 @@ void TestLayout::controls_data()
     row("Label10", "QLabel", "GrBox2", { 49, 47, 58, 13 }, "Амплитуда", amplitudeHint, true, label);
     row("Label8", "QLabel", "GrBox2", { 84, 95, 25, 13 }, "Цвет", curveColourHint, true, label);
     // The wheel takes the focus of no control.
-    row("Phase1", "PhaseComboBox", "GrBox2", { 5, 68, 47, 21 }, "90", phaseHint, true, strong);
+    row("Phase1", "ui::PhaseComboBox", "GrBox2", { 5, 68, 47, 21 }, "90", phaseHint, true, strong);
     row("NumP2", "TSpinEdit", "GrBox2", { 3, 19, 41, 22 }, "8", periodsHint, true, strong);
     row("Amplitud2", "TSpinEdit", "GrBox2", { 3, 43, 41, 22 }, "8", amplitudeHint, true, strong);
-    row("Color4", "ColorSwatch", "GrBox2", { 5, 93, 76, 17 }, none, curveColourHint, true,
+    row("Color4", "ui::ColorSwatch", "GrBox2", { 5, 93, 76, 17 }, none, curveColourHint, true,
         Qt::NoFocus);
 
     row("Label4", "QLabel", "GrBox3", { 45, 44, 48, 13 }, "Масштаб", none, true, label);
@@ -283,11 +284,11 @@ void TestLayout::controls_data()
         label);
     row("period1", "TSpinEdit", "GrBox3", { 3, 43, 41, 22 }, "13", none, true, strong);
     row("Detail1", "TSpinEdit", "GrBox3", { 3, 19, 41, 22 }, "5", none, true, strong);
-    row("Color1", "ColorSwatch", "GrBox3", { 3, 103, 17, 17 }, none, "Цвет фона", true,
+    row("Color1", "ui::ColorSwatch", "GrBox3", { 3, 103, 17, 17 }, none, "Цвет фона", true,
         Qt::NoFocus);
-    row("Color2", "ColorSwatch", "GrBox3", { 3, 85, 17, 17 }, none, "Цвет осевых линий", true,
+    row("Color2", "ui::ColorSwatch", "GrBox3", { 3, 85, 17, 17 }, none, "Цвет осевых линий", true,
         Qt::NoFocus);
-    row("Color5", "ColorSwatch", "GrBox3", { 3, 67, 17, 17 }, none, curveColourHint, true,
+    row("Color5", "ui::ColorSwatch", "GrBox3", { 3, 67, 17, 17 }, none, curveColourHint, true,
         Qt::NoFocus);
 }
 
@@ -469,7 +470,7 @@ void TestLayout::swatches()
 {
     QFETCH(QString, name);
     QFETCH(plot::Rgb, colour);
-    const auto* swatch = control<ColorSwatch>(m_form.get(), qPrintable(name));
+    const auto* swatch = control<ui::ColorSwatch>(m_form.get(), qPrintable(name));
     QVERIFY(swatch->rgb() == colour);
     QCOMPARE(swatch->Color(), QColor(colour.red, colour.green, colour.blue));
     // The swatch shows its colour over its whole rectangle.
@@ -480,7 +481,7 @@ void TestLayout::swatches()
 
 void TestLayout::phaseBox()
 {
-    const auto* phase = control<PhaseComboBox>(m_form.get(), "Phase1");
+    const auto* phase = control<ui::PhaseComboBox>(m_form.get(), "Phase1");
     QStringList items;
     for (int i = 0; i < phase->count(); ++i)
         items << phase->itemText(i);
@@ -669,7 +670,7 @@ void TestLayout::groupBoxCaptionInTheFrameLine()
 void TestLayout::siteAddress()
 {
     // One address, built in: the link's caption and its hint, a web address of its own.
-    const auto* link = control<SiteLink>(m_form.get(), "Link_wuk");
+    const auto* link = control<ui::SiteLink>(m_form.get(), "Link_wuk");
     QVERIFY(link->AutoSize());
     QCOMPARE(link->text(), site);
     QCOMPARE(link->statusTip(), site);
@@ -773,7 +774,7 @@ void TestLayout::bindingReachesItsHandler()
 void TestLayout::defaultsAreThePlotDefaults()
 {
     QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
-    const auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    const auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     const QImage expected = windowtest::referencePicture(plot::PlotParams {}, { 361, 361 });
     QCOMPARE(ekran->picture(), expected);
     QCOMPARE(windowtest::onScreen(ekran), expected);

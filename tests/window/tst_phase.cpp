@@ -130,8 +130,8 @@ void TstPhase::typing()
     QFETCH(int, changes);
 
     TForm1* form = m_form.get();
-    auto* phase = control<PhaseComboBox>(form, "Phase1");
-    auto* ekran = control<PlotArea>(form, "Ekran");
+    auto* phase = control<ui::PhaseComboBox>(form, "Phase1");
+    auto* ekran = control<ui::PlotArea>(form, "Ekran");
     QVERIFY(!phase->completer());
     QCOMPARE(phase->insertPolicy(), QComboBox::NoInsert);
     QGuiApplication::clipboard()->setText(clipboard);
@@ -139,8 +139,8 @@ void TstPhase::typing()
     QVERIFY(phase->hasFocus());
     QCOMPARE(phase->lineEdit()->selectedText(), QStringLiteral("90"));
 
-    QSignalSpy fired(phase, &PhaseComboBox::Change);
-    QSignalSpy drawn(ekran, &PlotArea::presented);
+    QSignalSpy fired(phase, &ui::PhaseComboBox::Change);
+    QSignalSpy drawn(ekran, &ui::PlotArea::presented);
     keys.simulate(phase);
 
     QCOMPARE(phase->currentText(), text);
@@ -203,14 +203,14 @@ void TstPhase::wheel()
     QMap<QString, QString> texts;
     for (const char* name : { "NumP1", "Amplitud1", "NumP2", "Amplitud2", "period1", "Detail1" })
         texts.insert(QLatin1String(name), control<TSpinEdit>(form, name)->text());
-    const int indexBefore = control<PhaseComboBox>(form, "Phase1")->ItemIndex();
-    QSignalSpy drawn(control<PlotArea>(form, "Ekran"), &PlotArea::presented);
+    const int indexBefore = control<ui::PhaseComboBox>(form, "Phase1")->ItemIndex();
+    QSignalSpy drawn(control<ui::PlotArea>(form, "Ekran"), &ui::PlotArea::presented);
 
     perform(form, windowtest::wheel(qPrintable(over), angle));
 
     QWidget* focused = control(form, qPrintable(focus));
     QVERIFY(focused->hasFocus() || (focused->focusProxy() && focused->focusProxy()->hasFocus()));
-    QCOMPARE(control<PhaseComboBox>(form, "Phase1")->ItemIndex(), itemIndex);
+    QCOMPARE(control<ui::PhaseComboBox>(form, "Phase1")->ItemIndex(), itemIndex);
     QCOMPARE(drawn.count(), paints);
     if (paints == 0)
         QCOMPARE(itemIndex, indexBefore);

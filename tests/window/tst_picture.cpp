@@ -27,7 +27,7 @@ private slots:
 
 void TestPicture::startUpPicture()
 {
-    const auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    const auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     const QImage expected = windowtest::referencePicture(plot::PlotParams {}, ekran->size());
     QCOMPARE(windowtest::onScreen(ekran), expected);
 }
@@ -72,13 +72,13 @@ void TestPicture::changeRedrawsAtOnce()
     QFETCH(int, changes);
     QFETCH(Change, expected);
 
-    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     QWidget* input = control(m_form.get(), qPrintable(action.control));
     QVERIFY(input);
 
     // Connected after the layout's binding, so this runs right after the handler, before the
     // event loop could paint: whatever the screen shows now the handler put there.
-    QSignalSpy paintRequests(ekran, &PlotArea::Paint);
+    QSignalSpy paintRequests(ekran, &ui::PlotArea::Paint);
     int seen = 0;
     bool shownAtOnce = true;
     bool drawnOnce = true;
@@ -93,7 +93,7 @@ void TestPicture::changeRedrawsAtOnce()
     if (auto* spin = qobject_cast<TSpinEdit*>(input))
         connect(spin, &TSpinEdit::Change, this, check);
     else
-        connect(qobject_cast<PhaseComboBox*>(input), &PhaseComboBox::Change, this, check);
+        connect(qobject_cast<ui::PhaseComboBox*>(input), &ui::PhaseComboBox::Change, this, check);
 
     windowtest::perform(m_form.get(), action);
     if (QTest::currentTestFailed())
@@ -112,11 +112,11 @@ void TestPicture::paintDrawsTheCurrentValues()
 {
     // A paint of the platform's own (here: after the area was covered) draws afresh from the
     // controls, not from a picture kept from before.
-    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     auto* amplitude = control<TSpinEdit>(m_form.get(), "Amplitud2");
     QObject::disconnect(amplitude, nullptr, m_form.get(), nullptr);
     amplitude->setValue(20); // no handler runs: the picture on the screen is now out of date
-    QSignalSpy paintRequests(ekran, &PlotArea::Paint);
+    QSignalSpy paintRequests(ekran, &ui::PlotArea::Paint);
     ekran->update();
     QTRY_COMPARE(paintRequests.size(), 1);
     plot::PlotParams params;
@@ -130,7 +130,7 @@ void TestPicture::denseScreenShowsWholePixels()
 {
     // On a screen of two device pixels per logical pixel the picture is drawn at the area's
     // logical size and each of its pixels becomes a 2 x 2 block: lines stay sharp, without blur.
-    auto* ekran = control<PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     QImage dense(ekran->size() * 2, QImage::Format_RGB32);
     dense.setDevicePixelRatio(2);
     ekran->render(&dense);

@@ -33,13 +33,13 @@ plot::PlotParams readControls(const QObject* form)
 {
     const auto spin = [form](const char* name) { return control<TSpinEdit>(form, name); };
     const auto swatch
-        = [form](const char* name) { return control<ColorSwatch>(form, name)->rgb(); };
+        = [form](const char* name) { return control<ui::ColorSwatch>(form, name)->rgb(); };
     plot::PlotParams p;
     p.NumP1 = spin("NumP1")->Value();
     p.Amplitud1 = spin("Amplitud1")->Value();
     p.NumP2 = spin("NumP2")->Value();
     p.Amplitud2 = spin("Amplitud2")->Value();
-    p.Phase1 = control<PhaseComboBox>(form, "Phase1")->ItemIndex();
+    p.Phase1 = control<ui::PhaseComboBox>(form, "Phase1")->ItemIndex();
     p.period1 = spin("period1")->Value();
     p.Detail1 = spin("Detail1")->Value();
     p.unit = spin("Amplitud1")->MaxValue();
@@ -233,7 +233,7 @@ void perform(TForm1* form, const Action& action)
     case Action::Resize: {
         form->resize(action.number - (form->outerWidth() - form->width()), form->height());
         QTRY_COMPARE(form->outerWidth(), action.number);
-        const auto* ekran = control<PlotArea>(form, "Ekran");
+        const auto* ekran = control<ui::PlotArea>(form, "Ekran");
         // The window keeps its plot area 129 pixels narrower than its outer width (the inset
         // FormResize applies), written out here so that a change of the window's rule shows.
         QTRY_COMPARE(ekran->width(), action.number - 129);
