@@ -178,32 +178,32 @@ QColor qColorOf(plot::Rgb color)
 class PainterCanvas final : public plot::Canvas {
 public:
     explicit PainterCanvas(QImage& image)
-        : painter_(&image)
+        : m_painter(&image)
     {
     }
 
-    void setBrushColor(plot::Rgb color) override { brush_ = qColorOf(color); }
+    void setBrushColor(plot::Rgb color) override { m_brush = qColorOf(color); }
     void fillRect(
         std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override
     {
-        painter_.fillRect(QRect(left, top, right - left, bottom - top), brush_);
+        m_painter.fillRect(QRect(left, top, right - left, bottom - top), m_brush);
     }
-    void setPenColor(plot::Rgb color) override { pen_ = qColorOf(color); }
-    void setPenWidth(std::int32_t width) override { penWidth_ = width; }
-    void moveTo(std::int32_t x, std::int32_t y) override { position_ = QPoint(x, y); }
+    void setPenColor(plot::Rgb color) override { m_pen = qColorOf(color); }
+    void setPenWidth(std::int32_t width) override { m_penWidth = width; }
+    void moveTo(std::int32_t x, std::int32_t y) override { m_position = QPoint(x, y); }
     void lineTo(std::int32_t x, std::int32_t y) override
     {
-        painter_.setPen(QPen(pen_, penWidth_));
-        painter_.drawLine(position_, QPoint(x, y));
-        position_ = QPoint(x, y);
+        m_painter.setPen(QPen(m_pen, m_penWidth));
+        m_painter.drawLine(m_position, QPoint(x, y));
+        m_position = QPoint(x, y);
     }
 
 private:
-    QPainter painter_;
-    QColor brush_;
-    QColor pen_;
-    int penWidth_ = 1;
-    QPoint position_;
+    QPainter m_painter;
+    QColor m_brush;
+    QColor m_pen;
+    int m_penWidth = 1;
+    QPoint m_position;
 };
 
 // Baseline (b): the same operations drawn with QPainter.

@@ -18,10 +18,10 @@ class DeferredIconEngine final : public QIconEngine {
 public:
     DeferredIconEngine(QStyle* style, QStyle::StandardPixmap which, const QStyleOption* option,
         const QWidget* widget)
-        : style_(style)
-        , which_(which)
-        , widget_(const_cast<QWidget*>(widget))
-        , direction_(option ? option->direction : QGuiApplication::layoutDirection())
+        : m_style(style)
+        , m_which(which)
+        , m_widget(const_cast<QWidget*>(widget))
+        , m_direction(option ? option->direction : QGuiApplication::layoutDirection())
     {
     }
 
@@ -46,26 +46,26 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon_ ? icon_->isNull() : false; }
+    bool isNull() override { return m_icon ? m_icon->isNull() : false; }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
     QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
 private:
     QIcon& icon()
     {
-        if (!icon_) {
+        if (!m_icon) {
             QStyleOption option;
-            option.direction = direction_;
-            icon_ = style_ ? style_->standardIcon(which_, &option, widget_) : QIcon();
+            option.direction = m_direction;
+            m_icon = m_style ? m_style->standardIcon(m_which, &option, m_widget) : QIcon();
         }
-        return *icon_;
+        return *m_icon;
     }
 
-    QPointer<QStyle> style_;
-    QStyle::StandardPixmap which_;
-    QPointer<QWidget> widget_; // only read
-    Qt::LayoutDirection direction_;
-    std::optional<QIcon> icon_;
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QPointer<QWidget> m_widget; // only read
+    Qt::LayoutDirection m_direction;
+    std::optional<QIcon> m_icon;
 };
 
 class DeferringStyle final : public QProxyStyle {

@@ -140,12 +140,12 @@ std::string missingPlatformMessage(
 PlatformStartGuard::PlatformStartGuard(std::string commandLine)
 {
     starting.emplace(StartState { std::move(commandLine), {} });
-    previous_ = qInstallMessageHandler(holdOrEnd);
+    m_previous = qInstallMessageHandler(holdOrEnd);
 }
 
 PlatformStartGuard::~PlatformStartGuard()
 {
-    qInstallMessageHandler(previous_);
+    qInstallMessageHandler(m_previous);
     const QList<HeldMessage> messages = std::move(starting->held);
     starting.reset();
     for (const HeldMessage& message : messages) {

@@ -44,7 +44,7 @@ public:
     PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
 
 private:
-    QtMessageHandler previous_;
+    QtMessageHandler m_previous;
 };
 
 } // namespace ui

@@ -15,22 +15,22 @@ __extension__ typedef __int128 Wide;
 } // namespace
 
 PixelRatio::PixelRatio(double ratio)
-    : value_(std::isnan(ratio) ? 1.0 : std::clamp(ratio, lowest, highest))
-    , scaled_(static_cast<std::int64_t>(std::ldexp(value_, fractionBits)))
+    : m_value(std::isnan(ratio) ? 1.0 : std::clamp(ratio, lowest, highest))
+    , m_scaled(static_cast<std::int64_t>(std::ldexp(m_value, fractionBits)))
 {
 }
 
 std::int64_t PixelRatio::blockStart(std::int64_t x) const
 {
     // The product is exact in 128 bits; the arithmetic shift rounds it toward minus infinity.
-    return static_cast<std::int64_t>((Wide { scaled_ } * x) >> fractionBits);
+    return static_cast<std::int64_t>((Wide { m_scaled } * x) >> fractionBits);
 }
 
 std::int64_t PixelRatio::penWidth(std::int32_t width) const
 {
     const Wide half = Wide { 1 } << (fractionBits - 1);
     return static_cast<std::int64_t>(
-        (Wide { scaled_ } * std::max<std::int32_t>(width, 1) + half) >> fractionBits);
+        (Wide { m_scaled } * std::max<std::int32_t>(width, 1) + half) >> fractionBits);
 }
 
 } // namespace plot

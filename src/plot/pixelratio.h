@@ -20,8 +20,8 @@ public:
     // k brought into lowest .. highest; anything that is not a number counts as 1.
     explicit PixelRatio(double ratio = 1.0);
 
-    double value() const { return value_; }
-    bool isOne() const { return value_ == 1.0; }
+    double value() const { return m_value; }
+    bool isOne() const { return m_value == 1.0; }
 
     // floor(k * x), the first device coordinate of x's block. |x| must stay below 2^40.
     std::int64_t blockStart(std::int64_t x) const;
@@ -42,8 +42,8 @@ public:
     }
 
 private:
-    double value_;
-    std::int64_t scaled_; // k * 2^fractionBits, a whole number for every k from 1 to 4
+    double m_value;
+    std::int64_t m_scaled; // k * 2^fractionBits, a whole number for every k from 1 to 4
 };
 
 } // namespace plot

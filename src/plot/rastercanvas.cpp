@@ -84,30 +84,30 @@ struct Steps {
 
 PaletteColours::Pixel PaletteColours::operator()(Rgb color)
 {
-    for (std::size_t i = 0; i < size_; ++i)
-        if (palette_[i] == color)
+    for (std::size_t i = 0; i < m_size; ++i)
+        if (m_palette[i] == color)
             return static_cast<Pixel>(i);
-    if (size_ == maxColors) {
-        overflowed_ = true;
+    if (m_size == maxColors) {
+        m_overflowed = true;
         return 0;
     }
-    palette_[size_] = color;
-    return static_cast<Pixel>(size_++);
+    m_palette[m_size] = color;
+    return static_cast<Pixel>(m_size++);
 }
 
 template <class Buffer, class Colours>
 BasicRasterCanvas<Buffer, Colours>::BasicRasterCanvas(const Buffer& buffer, PixelRatio ratio)
-    : buffer_(buffer)
-    , ratio_(ratio)
-    , brush_(colours_(clBlack))
-    , pen_(colours_(clBlack))
+    : m_buffer(buffer)
+    , m_ratio(ratio)
+    , m_brush(m_colours(clBlack))
+    , m_pen(m_colours(clBlack))
 {
 }
 
 template <class Buffer, class Colours>
 void BasicRasterCanvas<Buffer, Colours>::setBrushColor(Rgb color)
 {
-    brush_ = colours_(color);
+    m_brush = m_colours(color);
 }
 
 template <class Buffer, class Colours>
@@ -116,8 +116,8 @@ void BasicRasterCanvas<Buffer, Colours>::fillRect(
 {
     if (right <= left || bottom <= top)
         return;
-    fillDevice(ratio_.blockStart(left), ratio_.blockStart(top), ratio_.blockStart(right),
-        ratio_.blockStart(bottom), brush_);
+    fillDevice(m_ratio.blockStart(left), m_ratio.blockStart(top), m_ratio.blockStart(right),
+        m_ratio.blockStart(bottom), m_brush);
 }
 
 template <class Buffer, class Colours>
@@ -126,8 +126,8 @@ void BasicRasterCanvas<Buffer, Colours>::fillDevice(
 {
     x0 = std::max<int64_t>(x0, 0);
     y0 = std::max<int64_t>(y0, 0);
-    x1 = std::min<int64_t>(x1, buffer_.width);
-    y1 = std::min<int64_t>(y1, buffer_.height);
+    x1 = std::min<int64_t>(x1, m_buffer.width);
+    y1 = std::min<int64_t>(y1, m_buffer.height);
     if (x0 >= x1 || y0 >= y1)
         return;
     // A fill larger than the caches, the background of a wide picture, goes straight to memory.
@@ -135,7 +135,7 @@ void BasicRasterCanvas<Buffer, Colours>::fillDevice(
     const bool large
         = count * static_cast<std::size_t>(y1 - y0) * sizeof(Pixel) >= widestores::largeBytes;
     for (int64_t y = y0; y < y1; ++y)
-        widestores::fill(buffer_.pixels + y * buffer_.stride + x0, count, value, large);
+        widestores::fill(m_buffer.pixels + y * m_buffer.stride + x0, count, value, large);
     if (large)
         widestores::finish();
 }
@@ -143,36 +143,36 @@ void BasicRasterCanvas<Buffer, Colours>::fillDevice(
 template <class Buffer, class Colours>
 void BasicRasterCanvas<Buffer, Colours>::setPenColor(Rgb color)
 {
-    pen_ = colours_(color);
+    m_pen = m_colours(color);
 }
 
 template <class Buffer, class Colours>
 void BasicRasterCanvas<Buffer, Colours>::setPenWidth(std::int32_t width)
 {
-    penWidth_ = width;
+    m_penWidth = width;
 }
 
 template <class Buffer, class Colours>
 void BasicRasterCanvas<Buffer, Colours>::moveTo(std::int32_t x, std::int32_t y)
 {
-    x_ = x;
-    y_ = y;
+    m_x = x;
+    m_y = y;
 }
 
 template <class Buffer, class Colours>
 void BasicRasterCanvas<Buffer, Colours>::lineTo(std::int32_t x, std::int32_t y)
 {
-    if (x != x_ || y != y_) {
-        if (x == x_ || y == y_)
-            drawAxisLine(x_, y_, x, y);
-        else if (ratio_.isOne())
-            drawSegment(x_, y_, x, y, std::max(penWidth_, 1));
+    if (x != m_x || y != m_y) {
+        if (x == m_x || y == m_y)
+            drawAxisLine(m_x, m_y, x, y);
+        else if (m_ratio.isOne())
+            drawSegment(m_x, m_y, x, y, std::max(m_penWidth, 1));
         else
-            drawSegment(ratio_.blockMiddle(x_), ratio_.blockMiddle(y_), ratio_.blockMiddle(x),
-                ratio_.blockMiddle(y), ratio_.penWidth(penWidth_));
+            drawSegment(m_ratio.blockMiddle(m_x), m_ratio.blockMiddle(m_y), m_ratio.blockMiddle(x),
+                m_ratio.blockMiddle(y), m_ratio.penWidth(m_penWidth));
     }
-    x_ = x;
-    y_ = y;
+    m_x = x;
+    m_y = y;
 }
 
 template <class Buffer, class Colours>
@@ -181,7 +181,7 @@ void BasicRasterCanvas<Buffer, Colours>::drawAxisLine(
 {
     // At ratio 1 the line paints from its start up to the destination, which is left out, and
     // its pen covers -(w / 2) .. (w - 1) / 2 across it; these are the blocks of those pixels.
-    const int64_t thickness = std::max(penWidth_, 1);
+    const int64_t thickness = std::max(m_penWidth, 1);
     const int64_t below = thickness / 2;
     const int64_t above = (thickness - 1) / 2;
     const auto along = [](int64_t from, int64_t to, int64_t& first, int64_t& end) {
@@ -201,16 +201,16 @@ void BasicRasterCanvas<Buffer, Colours>::drawAxisLine(
         x0 = int64_t { fromX } - below;
         x1 = int64_t { fromX } + above + 1;
     }
-    fillDevice(ratio_.blockStart(x0), ratio_.blockStart(y0), ratio_.blockStart(x1),
-        ratio_.blockStart(y1), pen_);
+    fillDevice(m_ratio.blockStart(x0), m_ratio.blockStart(y0), m_ratio.blockStart(x1),
+        m_ratio.blockStart(y1), m_pen);
 }
 
 template <class Buffer, class Colours>
 void BasicRasterCanvas<Buffer, Colours>::drawSegment(
     int64_t fromX, int64_t fromY, int64_t toX, int64_t toY, int64_t thickness)
 {
-    const int64_t width = buffer_.width;
-    const int64_t height = buffer_.height;
+    const int64_t width = m_buffer.width;
+    const int64_t height = m_buffer.height;
     if (width <= 0 || height <= 0)
         return;
 
@@ -251,8 +251,8 @@ void BasicRasterCanvas<Buffer, Colours>::drawSegment(
     int64_t minor = steps.startMinor + steps.sign * static_cast<int64_t>(offset);
     int64_t main = steps.startMain + first;
 
-    Pixel* const pixels = buffer_.pixels;
-    const int64_t stride = buffer_.stride;
+    Pixel* const pixels = m_buffer.pixels;
+    const int64_t stride = m_buffer.stride;
     const int64_t mainStep = xMajor ? 1 : stride;
     const int64_t minorStep = xMajor ? stride : 1;
 
@@ -261,7 +261,7 @@ void BasicRasterCanvas<Buffer, Colours>::drawSegment(
         const int64_t carryStep = steps.sign * minorStep;
         int64_t index = main * mainStep + minor * minorStep;
         for (int64_t t = first; t <= last; ++t) {
-            pixels[index] = pen_;
+            pixels[index] = m_pen;
             index += mainStep;
             remainder += steps.rise;
             if (remainder >= steps.length) {
@@ -276,7 +276,7 @@ void BasicRasterCanvas<Buffer, Colours>::drawSegment(
         const int64_t to = std::min<int64_t>(minor + above, minorSize - 1);
         int64_t index = main * mainStep + from * minorStep;
         for (int64_t m = from; m <= to; ++m, index += minorStep)
-            pixels[index] = pen_;
+            pixels[index] = m_pen;
         ++main;
         remainder += steps.rise;
         if (remainder >= steps.length) {

@@ -76,14 +76,14 @@ public:
     Pixel operator()(Rgb color);
 
     // The colour of each index, index 0 first.
-    std::span<const Rgb> palette() const { return { palette_.data(), size_ }; }
+    std::span<const Rgb> palette() const { return { m_palette.data(), m_size }; }
     // True once more than maxColors colours were asked for; those were all given index 0.
-    bool overflowed() const { return overflowed_; }
+    bool overflowed() const { return m_overflowed; }
 
 private:
-    std::array<Rgb, maxColors> palette_ {};
-    std::size_t size_ = 0;
-    bool overflowed_ = false;
+    std::array<Rgb, maxColors> m_palette {};
+    std::size_t m_size = 0;
+    bool m_overflowed = false;
 };
 
 // The six operations into a Buffer of Colours::Pixel values.
@@ -105,7 +105,7 @@ public:
     void lineTo(std::int32_t x, std::int32_t y) override;
 
 protected:
-    Colours colours_; // before brush_ and pen_, which it makes
+    Colours m_colours; // before m_brush and m_pen, which it makes
 
 private:
     // Device pixels x0 <= x < x1, y0 <= y < y1, clipped to the buffer.
@@ -117,13 +117,13 @@ private:
     void drawSegment(std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY,
         std::int64_t thickness);
 
-    Buffer buffer_;
-    PixelRatio ratio_;
-    Pixel brush_;
-    Pixel pen_;
-    std::int32_t penWidth_ = 1;
-    std::int32_t x_ = 0;
-    std::int32_t y_ = 0;
+    Buffer m_buffer;
+    PixelRatio m_ratio;
+    Pixel m_brush;
+    Pixel m_pen;
+    std::int32_t m_penWidth = 1;
+    std::int32_t m_x = 0;
+    std::int32_t m_y = 0;
 };
 
 extern template class BasicRasterCanvas<PixelBuffer, DirectColours>;
@@ -144,9 +144,9 @@ class IndexedCanvas final : public BasicRasterCanvas<IndexBuffer, PaletteColours
 public:
     using BasicRasterCanvas::BasicRasterCanvas;
 
-    std::span<const Rgb> palette() const { return colours_.palette(); }
+    std::span<const Rgb> palette() const { return m_colours.palette(); }
     // True once more than 256 colours were set: the buffer is then not the picture.
-    bool overflowed() const { return colours_.overflowed(); }
+    bool overflowed() const { return m_colours.overflowed(); }
 };
 
 } // namespace plot

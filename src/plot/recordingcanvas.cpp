@@ -93,12 +93,12 @@ void OperationCanvas::lineTo(std::int32_t x, std::int32_t y)
 
 void RecordingCanvas::take(const Operation& operation)
 {
-    operations_.push_back(operation);
+    m_operations.push_back(operation);
 }
 
 void TextCanvas::take(const Operation& operation)
 {
-    out_ << toText(operation) << '\n';
+    m_out << toText(operation) << '\n';
 }
 
 } // namespace plot

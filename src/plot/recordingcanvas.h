@@ -73,26 +73,26 @@ protected:
 
 class RecordingCanvas final : public OperationCanvas {
 public:
-    const std::vector<Operation>& operations() const { return operations_; }
+    const std::vector<Operation>& operations() const { return m_operations; }
 
 private:
     void take(const Operation& operation) override;
 
-    std::vector<Operation> operations_;
+    std::vector<Operation> m_operations;
 };
 
 // Writes each operation as one line of text as it arrives, keeping nothing.
 class TextCanvas final : public OperationCanvas {
 public:
     explicit TextCanvas(std::ostream& out)
-        : out_(out)
+        : m_out(out)
     {
     }
 
 private:
     void take(const Operation& operation) override;
 
-    std::ostream& out_;
+    std::ostream& m_out;
 };
 
 } // namespace plot

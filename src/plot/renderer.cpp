@@ -63,13 +63,13 @@ struct Sample {
 class PictureDrawer {
 public:
     PictureDrawer(const PlotParams& params, std::int32_t width, std::int32_t height, Canvas& canvas)
-        : p_(params)
-        , width_(width)
-        , height_(height)
-        , canvas_(canvas)
-        , startPhase_(static_cast<long double>(params.Phase1) * quarterTurn)
-        , startPhaseDouble_(static_cast<double>(startPhase_))
-        , baseline_ { saturate(Wide { 2 } * params.unit), saturate(Wide { 5 } * params.unit),
+        : m_p(params)
+        , m_width(width)
+        , m_height(height)
+        , m_canvas(canvas)
+        , m_startPhase(static_cast<long double>(params.Phase1) * quarterTurn)
+        , m_startPhaseDouble(static_cast<double>(m_startPhase))
+        , m_baseline { saturate(Wide { 2 } * params.unit), saturate(Wide { 5 } * params.unit),
             saturate(Wide { 9 } * params.unit) }
     {
     }
@@ -84,26 +84,26 @@ public:
 private:
     void horizontalLine(std::int32_t y)
     {
-        canvas_.moveTo(lineStart, y);
-        canvas_.lineTo(saturate(Wide { width_ } - rightMargin), y);
+        m_canvas.moveTo(lineStart, y);
+        m_canvas.lineTo(saturate(Wide { m_width } - rightMargin), y);
     }
 
     void verticalLine(std::int32_t x)
     {
-        canvas_.moveTo(x, saturate(Wide { height_ } - markerBottomInset));
-        canvas_.lineTo(x, markerTop);
+        m_canvas.moveTo(x, saturate(Wide { m_height } - markerBottomInset));
+        m_canvas.lineTo(x, markerTop);
     }
 
     void drawFrame()
     {
-        canvas_.setBrushColor(p_.Color1);
-        canvas_.fillRect(0, 0, width_, height_);
-        canvas_.setPenColor(p_.Color2);
-        canvas_.setPenWidth(2);
-        horizontalLine(saturate(Wide { height_ } - axisInset));
+        m_canvas.setBrushColor(m_p.Color1);
+        m_canvas.fillRect(0, 0, m_width, m_height);
+        m_canvas.setPenColor(m_p.Color2);
+        m_canvas.setPenWidth(2);
+        horizontalLine(saturate(Wide { m_height } - axisInset));
         verticalLine(axisInset);
-        canvas_.setPenWidth(1);
-        for (std::int32_t y : baseline_)
+        m_canvas.setPenWidth(1);
+        for (std::int32_t y : m_baseline)
             horizontalLine(y);
     }
 
@@ -111,17 +111,17 @@ private:
     // far edge of the plot area would paint nothing, so they are not issued.
     void drawMarkers()
     {
-        if (p_.NumP1 < 0)
+        if (m_p.NumP1 < 0)
             return;
-        const bool trimToVisible = p_.NumP1 > ranges::NumP1.maxValue;
-        const long double step = static_cast<long double>(p_.period1) * markerTurn;
-        for (std::int64_t k = 0; k <= p_.NumP1; ++k) {
+        const bool trimToVisible = m_p.NumP1 > ranges::NumP1.maxValue;
+        const long double step = static_cast<long double>(m_p.period1) * markerTurn;
+        for (std::int64_t k = 0; k <= m_p.NumP1; ++k) {
             const std::int32_t x
                 = saturate(Wide { axisInset } + truncate(step * static_cast<long double>(k)));
             verticalLine(x);
             if (trimToVisible
-                && (p_.period1 == 0 || (p_.period1 > 0 && x >= width_)
-                    || (p_.period1 < 0 && x < 0)))
+                && (m_p.period1 == 0 || (m_p.period1 > 0 && x >= m_width)
+                    || (m_p.period1 < 0 && x < 0)))
                 break;
         }
     }
@@ -129,8 +129,8 @@ private:
     std::int32_t sampleX(std::int64_t i) const
     {
         if (i < (std::int64_t { 1 } << 31)) // the product fits, and 64-bit division is cheap
-            return saturate(axisInset + std::int64_t { p_.period1 } * i / p_.Detail1);
-        return saturate(axisInset + Wide { p_.period1 } * i / p_.Detail1);
+            return saturate(axisInset + std::int64_t { m_p.period1 } * i / m_p.Detail1);
+        return saturate(axisInset + Wide { m_p.period1 } * i / m_p.Detail1);
     }
 
     struct Offsets {
@@ -143,19 +143,20 @@ private:
     {
         const std::optional<Offsets> quick = quickOffsets(i);
         const Offsets offsets = quick ? *quick : extendedOffsets(i);
-        return Sample { sampleX(i), saturate(Wide { baseline_[0] } + offsets.upper),
-            saturate(Wide { baseline_[1] } + offsets.middle),
-            saturate(Wide { baseline_[2] } + offsets.lower) };
+        return Sample { sampleX(i), saturate(Wide { m_baseline[0] } + offsets.upper),
+            saturate(Wide { m_baseline[1] } + offsets.middle),
+            saturate(Wide { m_baseline[2] } + offsets.lower) };
     }
 
     Offsets extendedOffsets(std::int64_t i) const
     {
         const auto index = static_cast<long double>(i);
-        const long double upperAngle = index / p_.Detail1;
+        const long double upperAngle = index / m_p.Detail1;
         const long double middleAngle
-            = ((static_cast<long double>(p_.NumP2) * index) / p_.Detail1) / p_.NumP1 + startPhase_;
-        const long double upper = p_.Amplitud1 * sinl(upperAngle);
-        const long double middle = p_.Amplitud2 * sinl(middleAngle);
+            = ((static_cast<long double>(m_p.NumP2) * index) / m_p.Detail1) / m_p.NumP1
+            + m_startPhase;
+        const long double upper = m_p.Amplitud1 * sinl(upperAngle);
+        const long double middle = m_p.Amplitud2 * sinl(middleAngle);
         return Offsets { truncate(upper), truncate(middle), truncate(upper + middle) };
     }
 
@@ -171,16 +172,16 @@ private:
     {
         constexpr double largestAngle = 0x1p40;
         const auto index = static_cast<double>(i);
-        const double upperAngle = index / p_.Detail1;
-        const double quotient = ((p_.NumP2 * index) / p_.Detail1) / p_.NumP1;
-        const double middleAngle = quotient + startPhaseDouble_;
-        const double middleTerms = std::abs(quotient) + std::abs(startPhaseDouble_);
+        const double upperAngle = index / m_p.Detail1;
+        const double quotient = ((m_p.NumP2 * index) / m_p.Detail1) / m_p.NumP1;
+        const double middleAngle = quotient + m_startPhaseDouble;
+        const double middleTerms = std::abs(quotient) + std::abs(m_startPhaseDouble);
         if (!(std::abs(upperAngle) < largestAngle && middleTerms < largestAngle))
             return std::nullopt;
-        const double upper = p_.Amplitud1 * std::sin(upperAngle);
-        const double middle = p_.Amplitud2 * std::sin(middleAngle);
-        const double upperError = errorBound(p_.Amplitud1, std::abs(upperAngle));
-        const double middleError = errorBound(p_.Amplitud2, middleTerms);
+        const double upper = m_p.Amplitud1 * std::sin(upperAngle);
+        const double middle = m_p.Amplitud2 * std::sin(middleAngle);
+        const double upperError = errorBound(m_p.Amplitud1, std::abs(upperAngle));
+        const double middleError = errorBound(m_p.Amplitud2, middleTerms);
         const auto upperOffset = certainTruncation(upper, upperError);
         const auto middleOffset = certainTruncation(middle, middleError);
         const auto lowerOffset = certainTruncation(upper + middle, upperError + middleError);
@@ -207,18 +208,18 @@ private:
 
     void segment(Point& previous, Rgb color, std::int32_t x, std::int32_t y)
     {
-        canvas_.moveTo(previous.x, previous.y);
-        canvas_.setPenColor(color);
-        canvas_.lineTo(x, y);
+        m_canvas.moveTo(previous.x, previous.y);
+        m_canvas.setPenColor(color);
+        m_canvas.lineTo(x, y);
         previous = Point { x, y };
     }
 
     void drawSample(std::int64_t i)
     {
         const Sample s = sampleAt(i);
-        segment(upper_, p_.Color3, s.x, s.upper);
-        segment(middle_, p_.Color4, s.x, s.middle);
-        segment(lower_, p_.Color5, s.x, s.lower);
+        segment(m_upper, m_p.Color3, s.x, s.upper);
+        segment(m_middle, m_p.Color4, s.x, s.middle);
+        segment(m_lower, m_p.Color5, s.x, s.lower);
     }
 
     // How many of the first `count` samples can show: with a nonzero scale x moves steadily
@@ -228,13 +229,13 @@ private:
     std::int64_t visibleSampleCount(long double count) const
     {
         constexpr std::int64_t plenty = std::int64_t { 1 } << 62;
-        if (p_.period1 == 0)
+        if (m_p.period1 == 0)
             return count < plenty ? static_cast<std::int64_t>(count) : plenty;
-        const std::int64_t scale = std::abs(std::int64_t { p_.period1 });
-        const std::int64_t detail = std::abs(std::int64_t { p_.Detail1 });
-        const bool rightward = (p_.period1 > 0) == (p_.Detail1 > 0);
+        const std::int64_t scale = std::abs(std::int64_t { m_p.period1 });
+        const std::int64_t detail = std::abs(std::int64_t { m_p.Detail1 });
+        const bool rightward = (m_p.period1 > 0) == (m_p.Detail1 > 0);
         const std::int64_t reach = rightward
-            ? std::max<std::int64_t>(0, std::int64_t { width_ } - axisInset)
+            ? std::max<std::int64_t>(0, std::int64_t { m_width } - axisInset)
             : axisInset + 1;
         const std::int64_t firstBeyond = (reach * detail + scale - 1) / scale;
         return count < firstBeyond + 1 ? static_cast<std::int64_t>(count) : firstBeyond + 1;
@@ -242,12 +243,12 @@ private:
 
     void drawCurves()
     {
-        const long double sinStart = p_.Amplitud2 * sinl(startPhase_);
-        upper_ = Point { axisInset, baseline_[0] };
-        middle_ = Point { axisInset, saturate(Wide { baseline_[1] } + truncate(sinStart)) };
-        lower_ = Point { axisInset, saturate(Wide { baseline_[2] } + truncate(sinStart)) };
+        const long double sinStart = m_p.Amplitud2 * sinl(m_startPhase);
+        m_upper = Point { axisInset, m_baseline[0] };
+        m_middle = Point { axisInset, saturate(Wide { m_baseline[1] } + truncate(sinStart)) };
+        m_lower = Point { axisInset, saturate(Wide { m_baseline[2] } + truncate(sinStart)) };
 
-        const long double bound = (static_cast<long double>(p_.NumP1) * twoPi) * p_.Detail1;
+        const long double bound = (static_cast<long double>(m_p.NumP1) * twoPi) * m_p.Detail1;
         if (!(bound > 0))
             return;
         // One sample for every whole i with 0 <= i < bound.
@@ -277,16 +278,16 @@ private:
         }
     }
 
-    const PlotParams& p_;
-    const std::int32_t width_;
-    const std::int32_t height_;
-    Canvas& canvas_;
-    const long double startPhase_;
-    const double startPhaseDouble_;
-    const std::int32_t baseline_[3];
-    Point upper_ {};
-    Point middle_ {};
-    Point lower_ {};
+    const PlotParams& m_p;
+    const std::int32_t m_width;
+    const std::int32_t m_height;
+    Canvas& m_canvas;
+    const long double m_startPhase;
+    const double m_startPhaseDouble;
+    const std::int32_t m_baseline[3];
+    Point m_upper {};
+    Point m_middle {};
+    Point m_lower {};
 };
 
 } // namespace

@@ -68,14 +68,14 @@ void SvgCanvas::Box::add(const Box& other)
 }
 
 SvgCanvas::SvgCanvas(std::int32_t width, std::int32_t height)
-    : width_(width)
-    , height_(height)
+    : m_width(width)
+    , m_height(height)
 {
 }
 
 void SvgCanvas::setBrushColor(plot::Rgb color)
 {
-    brush_ = color;
+    m_brush = color;
 }
 
 void SvgCanvas::fillRect(
@@ -83,11 +83,11 @@ void SvgCanvas::fillRect(
 {
     const std::int32_t l = std::max(left, 0);
     const std::int32_t t = std::max(top, 0);
-    const std::int32_t r = std::min(right, width_);
-    const std::int32_t b = std::min(bottom, height_);
+    const std::int32_t r = std::min(right, m_width);
+    const std::int32_t b = std::min(bottom, m_height);
     if (r <= l || b <= t)
         return;
-    Element& rect = elements_.emplace_back(Element { false, brush_, 0, false, 0, 0,
+    Element& rect = m_elements.emplace_back(Element { false, m_brush, 0, false, 0, 0,
         { l, t, std::int64_t { r } - 1, std::int64_t { b } - 1 }, {} });
     std::string& text = rect.text;
     text += "<rect x=\"";
@@ -99,36 +99,36 @@ void SvgCanvas::fillRect(
     text += "\" height=\"";
     appendNumber(text, std::int64_t { b } - t);
     text += "\" fill=\"";
-    text += plot::toHex(brush_);
+    text += plot::toHex(m_brush);
     text += "\"/>\n";
 }
 
 void SvgCanvas::setPenColor(plot::Rgb color)
 {
-    pen_ = color;
+    m_pen = color;
 }
 
 void SvgCanvas::setPenWidth(std::int32_t width)
 {
-    penWidth_ = std::max(width, 1);
+    m_penWidth = std::max(width, 1);
 }
 
 void SvgCanvas::moveTo(std::int32_t x, std::int32_t y)
 {
-    x_ = x;
-    y_ = y;
+    m_x = x;
+    m_y = y;
 }
 
 SvgCanvas::Element* SvgCanvas::joinablePath(const Box& box)
 {
-    const std::size_t last = std::min(elements_.size(), lookBack);
+    const std::size_t last = std::min(m_elements.size(), lookBack);
     for (std::size_t i = 1; i <= last; ++i) {
-        Element& element = elements_[elements_.size() - i];
+        Element& element = m_elements[m_elements.size() - i];
         // The newest path of this pen; past it the lines of the pen would leave drawing order.
-        if (element.isPath && element.width == penWidth_ && element.colour == pen_)
+        if (element.isPath && element.width == m_penWidth && element.colour == m_pen)
             return element.open ? &element : nullptr;
         // The line would go below this element: only if it paints the same colour or stays apart.
-        if (element.colour != pen_ && element.box.meets(box))
+        if (element.colour != m_pen && element.box.meets(box))
             return nullptr;
     }
     return nullptr;
@@ -136,18 +136,19 @@ SvgCanvas::Element* SvgCanvas::joinablePath(const Box& box)
 
 void SvgCanvas::startPath(std::int32_t x, std::int32_t y, const Box& box)
 {
-    const bool open = inExactRange(x_, y_) && inExactRange(x, y);
-    Element& path = elements_.emplace_back(Element { true, pen_, penWidth_, open, x, y, box, {} });
-    const bool centred = penWidth_ % 2 == 1;
+    const bool open = inExactRange(m_x, m_y) && inExactRange(x, y);
+    Element& path
+        = m_elements.emplace_back(Element { true, m_pen, m_penWidth, open, x, y, box, {} });
+    const bool centred = m_penWidth % 2 == 1;
     std::string& text = path.text;
     text += 'M';
-    appendCoordinate(text, x_, centred);
+    appendCoordinate(text, m_x, centred);
     text += ' ';
-    appendCoordinate(text, y_, centred);
+    appendCoordinate(text, m_y, centred);
     if (open) {
         text += 'l';
-        appendNumber(text, std::int64_t { x } - x_);
-        appendNext(text, std::int64_t { y } - y_);
+        appendNumber(text, std::int64_t { x } - m_x);
+        appendNext(text, std::int64_t { y } - m_y);
     } else {
         text += 'L';
         appendCoordinate(text, x, centred);
@@ -158,20 +159,20 @@ void SvgCanvas::startPath(std::int32_t x, std::int32_t y, const Box& box)
 
 void SvgCanvas::lineTo(std::int32_t x, std::int32_t y)
 {
-    if (x != x_ || y != y_) {
-        const Box box { std::int64_t { std::min(x, x_) } - penWidth_,
-            std::int64_t { std::min(y, y_) } - penWidth_,
-            std::int64_t { std::max(x, x_) } + penWidth_,
-            std::int64_t { std::max(y, y_) } + penWidth_ };
-        Element* path = inExactRange(x_, y_) && inExactRange(x, y) ? joinablePath(box) : nullptr;
+    if (x != m_x || y != m_y) {
+        const Box box { std::int64_t { std::min(x, m_x) } - m_penWidth,
+            std::int64_t { std::min(y, m_y) } - m_penWidth,
+            std::int64_t { std::max(x, m_x) } + m_penWidth,
+            std::int64_t { std::max(y, m_y) } + m_penWidth };
+        Element* path = inExactRange(m_x, m_y) && inExactRange(x, y) ? joinablePath(box) : nullptr;
         if (path) {
             // A new subpath from the last line's end: m (move) then one relative line.
             std::string& text = path->text;
             text += 'm';
-            appendNumber(text, x_ - path->endX);
-            appendNext(text, y_ - path->endY);
-            appendNext(text, std::int64_t { x } - x_);
-            appendNext(text, std::int64_t { y } - y_);
+            appendNumber(text, m_x - path->endX);
+            appendNext(text, m_y - path->endY);
+            appendNext(text, std::int64_t { x } - m_x);
+            appendNext(text, std::int64_t { y } - m_y);
             path->endX = x;
             path->endY = y;
             path->box.add(box);
@@ -179,18 +180,18 @@ void SvgCanvas::lineTo(std::int32_t x, std::int32_t y)
             startPath(x, y, box);
         }
     }
-    x_ = x;
-    y_ = y;
+    m_x = x;
+    m_y = y;
 }
 
 std::string SvgCanvas::document() const
 {
     char w[16];
     char h[16];
-    const auto wEnd = std::to_chars(w, w + sizeof w, width_).ptr;
-    const auto hEnd = std::to_chars(h, h + sizeof h, height_).ptr;
+    const auto wEnd = std::to_chars(w, w + sizeof w, m_width).ptr;
+    const auto hEnd = std::to_chars(h, h + sizeof h, m_height).ptr;
     std::size_t size = 400;
-    for (const Element& element : elements_)
+    for (const Element& element : m_elements)
         size += element.text.size() + 64;
 
     std::string document;
@@ -205,7 +206,7 @@ std::string SvgCanvas::document() const
     document += ' ';
     document.append(h, hEnd);
     document += "\" shape-rendering=\"crispEdges\" fill=\"none\" stroke-linecap=\"butt\">\n";
-    for (const Element& element : elements_) {
+    for (const Element& element : m_elements) {
         if (!element.isPath) {
             document += element.text;
             continue;

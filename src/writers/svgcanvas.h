@@ -58,14 +58,14 @@ private:
     Element* joinablePath(const Box& box);
     void startPath(std::int32_t x, std::int32_t y, const Box& box);
 
-    std::int32_t width_;
-    std::int32_t height_;
-    plot::Rgb brush_ { 255, 255, 255 };
-    plot::Rgb pen_ { 0, 0, 0 };
-    std::int32_t penWidth_ = 1;
-    std::int32_t x_ = 0;
-    std::int32_t y_ = 0;
-    std::vector<Element> elements_;
+    std::int32_t m_width;
+    std::int32_t m_height;
+    plot::Rgb m_brush { 255, 255, 255 };
+    plot::Rgb m_pen { 0, 0, 0 };
+    std::int32_t m_penWidth = 1;
+    std::int32_t m_x = 0;
+    std::int32_t m_y = 0;
+    std::vector<Element> m_elements;
 };
 
 } // namespace render

@@ -75,14 +75,14 @@ private:
     bool waitForWindows(int count);
     QStringList opened();
 
-    QTemporaryDir dir_;
-    std::unique_ptr<testx::XServer> server_;
-    QProcess program_;
-    QProcessEnvironment environment_;
-    WindowPlace window_;
-    QString caption_;
-    int menuHeight_ = 0;
-    QImage startShot_;
+    QTemporaryDir m_dir;
+    std::unique_ptr<testx::XServer> m_server;
+    QProcess m_program;
+    QProcessEnvironment m_environment;
+    WindowPlace m_window;
+    QString m_caption;
+    int m_menuHeight = 0;
+    QImage m_startShot;
 };
 
 void ScreenTest::initTestCase()
@@ -92,71 +92,71 @@ void ScreenTest::initTestCase()
             QSKIP(qPrintable(
                 QString("%1 is not installed; the set-up script installs it").arg(tool)));
 
-    server_ = std::make_unique<testx::XServer>();
-    if (server_->display().empty())
-        QSKIP(qPrintable("Xvfb cannot start here: " + QString::fromStdString(server_->error())));
+    m_server = std::make_unique<testx::XServer>();
+    if (m_server->display().empty())
+        QSKIP(qPrintable("Xvfb cannot start here: " + QString::fromStdString(m_server->error())));
 
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert("DISPLAY", QString::fromStdString(server_->display()));
-    environment_.remove("QT_QPA_PLATFORM");
-    environment_.remove("WAYLAND_DISPLAY");
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert("DISPLAY", QString::fromStdString(m_server->display()));
+    m_environment.remove("QT_QPA_PLATFORM");
+    m_environment.remove("WAYLAND_DISPLAY");
     // The desktop's opener is the stand-in; no browser setting may take its place.
-    environment_.remove("BROWSER");
-    environment_.remove("DEFAULT_BROWSER");
-    environment_.remove("XDG_CURRENT_DESKTOP");
-    environment_.remove("DESKTOP_SESSION");
-    const QString bin = dir_.filePath("bin");
+    m_environment.remove("BROWSER");
+    m_environment.remove("DEFAULT_BROWSER");
+    m_environment.remove("XDG_CURRENT_DESKTOP");
+    m_environment.remove("DESKTOP_SESSION");
+    const QString bin = m_dir.filePath("bin");
     QVERIFY(QDir().mkpath(bin));
     QFile opener(bin + "/xdg-open");
     QVERIFY(opener.open(QIODevice::WriteOnly));
     opener.write(
-        "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + dir_.filePath("opened.log").toUtf8() + "'\n");
+        "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + m_dir.filePath("opened.log").toUtf8() + "'\n");
     opener.close();
     opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    environment_.insert("PATH", bin + ":" + environment_.value("PATH"));
+    m_environment.insert("PATH", bin + ":" + m_environment.value("PATH"));
     // An empty home and an empty runtime folder of the user's: whatever the program leaves there
     // shows.
-    QVERIFY(QDir().mkpath(dir_.filePath("home")));
-    environment_.insert("HOME", dir_.filePath("home"));
-    QVERIFY(QDir().mkpath(dir_.filePath("runtime")));
-    QVERIFY(QFile::setPermissions(dir_.filePath("runtime"),
+    QVERIFY(QDir().mkpath(m_dir.filePath("home")));
+    m_environment.insert("HOME", m_dir.filePath("home"));
+    QVERIFY(QDir().mkpath(m_dir.filePath("runtime")));
+    QVERIFY(QFile::setPermissions(m_dir.filePath("runtime"),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    environment_.insert("XDG_RUNTIME_DIR", dir_.filePath("runtime"));
-    environment_.remove("XDG_CONFIG_HOME");
-    environment_.remove("XDG_DATA_HOME");
+    m_environment.insert("XDG_RUNTIME_DIR", m_dir.filePath("runtime"));
+    m_environment.remove("XDG_CONFIG_HOME");
+    m_environment.remove("XDG_DATA_HOME");
 
-    program_.setProcessEnvironment(environment_);
-    program_.start(ZELKS_EXECUTABLE, {});
-    QVERIFY2(program_.waitForStarted(), qPrintable(program_.errorString()));
+    m_program.setProcessEnvironment(m_environment);
+    m_program.start(ZELKS_EXECUTABLE, {});
+    QVERIFY2(m_program.waitForStarted(), qPrintable(m_program.errorString()));
 
     QByteArray id;
     for (int waited = 0; waited < 60000 && id.isEmpty(); waited += 200) {
         // By process: a search by name would depend on the locale xdotool runs in.
         id = run("xdotool",
-            { "search", "--onlyvisible", "--pid", QString::number(program_.processId()) },
-            environment_)
+            { "search", "--onlyvisible", "--pid", QString::number(m_program.processId()) },
+            m_environment)
                  .trimmed();
         if (id.isEmpty())
             QTest::qWait(200);
     }
     QVERIFY2(!id.isEmpty(),
         qPrintable("the window did not appear; the program said: "
-            + QString::fromLocal8Bit(program_.readAllStandardError())));
+            + QString::fromLocal8Bit(m_program.readAllStandardError())));
     id = id.split('\n').first();
-    caption_ = QString::fromUtf8(
-        run("xdotool", { "getwindowname", QString::fromLatin1(id) }, environment_).trimmed());
-    const QByteArray geometry
-        = run("xdotool", { "getwindowgeometry", "--shell", QString::fromLatin1(id) }, environment_);
+    m_caption = QString::fromUtf8(
+        run("xdotool", { "getwindowname", QString::fromLatin1(id) }, m_environment).trimmed());
+    const QByteArray geometry = run(
+        "xdotool", { "getwindowgeometry", "--shell", QString::fromLatin1(id) }, m_environment);
     QHash<QByteArray, int> values;
     for (const QByteArray& line : geometry.split('\n'))
         if (const int equals = line.indexOf('='); equals > 0)
             values.insert(line.left(equals), line.mid(equals + 1).toInt());
-    window_ = { QPoint(values["X"], values["Y"]), QSize(values["WIDTH"], values["HEIGHT"]) };
-    menuHeight_ = window_.size.height() - clientBelowMenu;
+    m_window = { QPoint(values["X"], values["Y"]), QSize(values["WIDTH"], values["HEIGHT"]) };
+    m_menuHeight = m_window.size.height() - clientBelowMenu;
 
     // The first picture needs a moment after the window is mapped, longer under the sanitizers.
     for (int waited = 0; waited < 20000; waited += 250) {
-        startShot_ = screenshot();
+        m_startShot = screenshot();
         if (plotPixel(20, 60) == QColor(0, 255, 0))
             break;
         QTest::qWait(250);
@@ -165,18 +165,18 @@ void ScreenTest::initTestCase()
 
 void ScreenTest::cleanupTestCase()
 {
-    if (program_.state() != QProcess::NotRunning) {
-        program_.kill();
-        program_.waitForFinished();
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished();
     }
-    server_.reset();
+    m_server.reset();
 }
 
 QImage ScreenTest::screenshot()
 {
-    const QString path = dir_.filePath("shot.png");
+    const QString path = m_dir.filePath("shot.png");
     int status = 0;
-    run("import", { "-window", "root", path }, environment_, &status);
+    run("import", { "-window", "root", path }, m_environment, &status);
     if (status != 0)
         return {};
     return QImage(path).convertToFormat(QImage::Format_RGB32);
@@ -184,14 +184,14 @@ QImage ScreenTest::screenshot()
 
 QColor ScreenTest::plotPixel(int x, int y)
 {
-    return startShot_.pixelColor(window_.topLeft + QPoint(x, menuHeight_ + y));
+    return m_startShot.pixelColor(m_window.topLeft + QPoint(x, m_menuHeight + y));
 }
 
 QImage ScreenTest::statusBar()
 {
     // The sizing grip at the right end is left out: only text may be dark here.
-    return screenshot().copy(window_.topLeft.x() + 2,
-        window_.topLeft.y() + menuHeight_ + statusBarTop + 2, 300, statusBarHeight - 4);
+    return screenshot().copy(m_window.topLeft.x() + 2,
+        m_window.topLeft.y() + m_menuHeight + statusBarTop + 2, 300, statusBarHeight - 4);
 }
 
 bool ScreenTest::statusBarHasText()
@@ -206,19 +206,20 @@ bool ScreenTest::statusBarHasText()
 
 void ScreenTest::pointAt(QPoint client)
 {
-    const QPoint at = window_.topLeft + client;
-    run("xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) }, environment_);
+    const QPoint at = m_window.topLeft + client;
+    run("xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) },
+        m_environment);
 }
 
 void ScreenTest::clickAt(QPoint client)
 {
     pointAt(client);
-    run("xdotool", { "click", "1" }, environment_);
+    run("xdotool", { "click", "1" }, m_environment);
 }
 
 QImage ScreenTest::region(const QImage& shot, QRect client) const
 {
-    return shot.copy(client.translated(window_.topLeft + QPoint(0, menuHeight_)));
+    return shot.copy(client.translated(m_window.topLeft + QPoint(0, m_menuHeight)));
 }
 
 QImage ScreenTest::plotArea(const QImage& shot) const
@@ -229,9 +230,9 @@ QImage ScreenTest::plotArea(const QImage& shot) const
 // The picture zelks-render draws with these options.
 QImage ScreenTest::reference(const QStringList& options)
 {
-    const QString path = dir_.filePath("reference.png");
+    const QString path = m_dir.filePath("reference.png");
     int status = -1;
-    run(ZELKS_RENDER_EXECUTABLE, options + QStringList { "-o", path }, environment_, &status);
+    run(ZELKS_RENDER_EXECUTABLE, options + QStringList { "-o", path }, m_environment, &status);
     if (status != 0)
         return {};
     return QImage(path).convertToFormat(QImage::Format_RGB32);
@@ -253,23 +254,23 @@ int ScreenTest::plotDiffersFrom(const QImage& expected)
 
 void ScreenTest::type(const QString& keys)
 {
-    run("xdotool", { "key", "--delay", "50", keys }, environment_);
+    run("xdotool", { "key", "--delay", "50", keys }, m_environment);
 }
 
 void ScreenTest::showsTheWindowAtItsPlace()
 {
-    QCOMPARE(caption_, QStringLiteral("Зелки"));
-    QCOMPARE(window_.topLeft, QPoint(197, 121));
+    QCOMPARE(m_caption, QStringLiteral("Зелки"));
+    QCOMPARE(m_window.topLeft, QPoint(197, 121));
     // The client area: without a window manager there is no frame around it.
-    QCOMPARE(window_.size.width(), 482);
-    QVERIFY2(menuHeight_ > 10 && menuHeight_ < 40, qPrintable(QString::number(menuHeight_)));
+    QCOMPARE(m_window.size.width(), 482);
+    QVERIFY2(m_menuHeight > 10 && m_menuHeight < 40, qPrintable(QString::number(m_menuHeight)));
 }
 
 void ScreenTest::plotShowsTheStartUpPicture()
 {
     const QImage expected = reference({});
     QVERIFY(!expected.isNull());
-    const QImage shown = plotArea(startShot_);
+    const QImage shown = plotArea(m_startShot);
     QCOMPARE(shown.size(), expected.size());
     QCOMPARE(differingPixels(shown, expected), 0);
 }
@@ -307,10 +308,10 @@ void ScreenTest::plotPixels()
 void ScreenTest::hintFollowsThePointer()
 {
     // NumP1 lies at 3, 19 in the group box at 365, 0; its hint is "Число отображаемых периодов".
-    pointAt(QPoint(365 + 3 + 14, menuHeight_ + 19 + 11));
+    pointAt(QPoint(365 + 3 + 14, m_menuHeight + 19 + 11));
     QTRY_VERIFY_WITH_TIMEOUT(statusBarHasText(), 10000);
     // The plot area has no hint.
-    pointAt(QPoint(180, menuHeight_ + 180));
+    pointAt(QPoint(180, m_menuHeight + 180));
     QTRY_VERIFY_WITH_TIMEOUT(!statusBarHasText(), 10000);
 }
 
@@ -325,18 +326,18 @@ const QPoint phase1Field(365 + 5 + 15, 93 + 68 + 10);
 void ScreenTest::upArrowAtTheLimitChangesNothing()
 {
     // With the defaults 5 periods do not fit: the box comes back to 4 and the picture stays.
-    const QPoint below(0, menuHeight_);
+    const QPoint below(0, m_menuHeight);
     clickAt(below + amplitud2Field); // the focus elsewhere, so that no caret is in NumP1
     QTest::qWait(300);
     const QImage before = screenshot();
     clickAt(below + numP1UpArrow);
     QTest::qWait(500);
-    QCOMPARE(differingPixels(plotArea(screenshot()), plotArea(startShot_)), 0);
+    QCOMPARE(differingPixels(plotArea(screenshot()), plotArea(m_startShot)), 0);
     clickAt(below + amplitud2Field);
     QTest::qWait(300);
     const QImage after = screenshot();
     QCOMPARE(differingPixels(region(after, numP1Box), region(before, numP1Box)), 0);
-    QCOMPARE(differingPixels(plotArea(after), plotArea(startShot_)), 0);
+    QCOMPARE(differingPixels(plotArea(after), plotArea(m_startShot)), 0);
 }
 
 void ScreenTest::typedAmplitudeWidensTheMiddleBand()
@@ -350,8 +351,8 @@ void ScreenTest::typedAmplitudeWidensTheMiddleBand()
                 count += std::abs(y - 150) > 8 && plot.pixelColor(x, y) == QColor(0, 0, 255);
         return count;
     };
-    QCOMPARE(bluesOutsideTheDefaultBand(startShot_), 0);
-    clickAt(QPoint(0, menuHeight_) + amplitud2Field);
+    QCOMPARE(bluesOutsideTheDefaultBand(m_startShot), 0);
+    clickAt(QPoint(0, m_menuHeight) + amplitud2Field);
     type("ctrl+a");
     type("3");
     type("0");
@@ -363,9 +364,9 @@ void ScreenTest::wheelChangesThePhaseOnlyWithTheFocus()
 {
     // Amplitud2 holds 30 from the step before and has the focus; a turn of the wheel over the
     // phase box neither takes the focus nor changes the phase.
-    const QPoint field = QPoint(0, menuHeight_) + phase1Field;
+    const QPoint field = QPoint(0, m_menuHeight) + phase1Field;
     pointAt(field);
-    run("xdotool", { "click", "5" }, environment_);
+    run("xdotool", { "click", "5" }, m_environment);
     QTest::qWait(500);
     QCOMPARE(differingPixels(plotArea(screenshot()), reference({ "--amplitude2", "30" })), 0);
     // The keys still go to Amplitud2: 30 and one more digit is beyond its maximum, yet drawn.
@@ -376,24 +377,24 @@ void ScreenTest::wheelChangesThePhaseOnlyWithTheFocus()
     // With the focus in the phase box the wheel towards the user chooses the next entry.
     clickAt(field);
     QTest::qWait(300);
-    run("xdotool", { "click", "5" }, environment_);
+    run("xdotool", { "click", "5" }, m_environment);
     QCOMPARE(plotDiffersFrom(reference({ "--amplitude2", "30", "--phase", "180" })), 0);
     // Back to the start-up values, which the steps after this one count on.
-    run("xdotool", { "click", "4" }, environment_);
-    clickAt(QPoint(0, menuHeight_) + amplitud2Field);
+    run("xdotool", { "click", "4" }, m_environment);
+    clickAt(QPoint(0, m_menuHeight) + amplitud2Field);
     type("ctrl+a");
     type("8");
-    QCOMPARE(plotDiffersFrom(plotArea(startShot_)), 0);
+    QCOMPARE(plotDiffersFrom(plotArea(m_startShot)), 0);
 }
 
 QColor ScreenTest::pixelNow(QPoint client)
 {
-    return screenshot().pixelColor(window_.topLeft + client);
+    return screenshot().pixelColor(m_window.topLeft + client);
 }
 
 void ScreenTest::key(const char* name)
 {
-    run("xdotool", { "key", QString::fromLatin1(name) }, environment_);
+    run("xdotool", { "key", QString::fromLatin1(name) }, m_environment);
 }
 
 // Waits until the program shows count windows (the main window, a dialog over it).
@@ -401,8 +402,8 @@ bool ScreenTest::waitForWindows(int count)
 {
     for (int waited = 0; waited < 30000; waited += 200) {
         const QByteArray ids = run("xdotool",
-            { "search", "--onlyvisible", "--pid", QString::number(program_.processId()) },
-            environment_)
+            { "search", "--onlyvisible", "--pid", QString::number(m_program.processId()) },
+            m_environment)
                                    .trimmed();
         if (ids.split('\n').size() == count && !ids.isEmpty())
             return true;
@@ -413,7 +414,7 @@ bool ScreenTest::waitForWindows(int count)
 
 QStringList ScreenTest::opened()
 {
-    QFile log(dir_.filePath("opened.log"));
+    QFile log(m_dir.filePath("opened.log"));
     if (!log.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -422,9 +423,9 @@ QStringList ScreenTest::opened()
 void ScreenTest::swatchTakesTheDialogsColour()
 {
     // Color5, the lower curve's red swatch, lies at 3, 67 in the group box at 365, 214.
-    const QPoint swatch(365 + 3 + 8, menuHeight_ + 214 + 67 + 8);
+    const QPoint swatch(365 + 3 + 8, m_menuHeight + 214 + 67 + 8);
     QCOMPARE(pixelNow(swatch), QColor(255, 0, 0));
-    const QPoint lowerCurve(20, menuHeight_ + 277);
+    const QPoint lowerCurve(20, m_menuHeight + 277);
     // Escape cancels: the swatch stays red.
     clickAt(swatch);
     QVERIFY(waitForWindows(2));
@@ -446,32 +447,32 @@ void ScreenTest::swatchTakesTheDialogsColour()
 
 void ScreenTest::aboutViewAndItsLink()
 {
-    const QPoint plotCorner(5, menuHeight_ + 5);
+    const QPoint plotCorner(5, m_menuHeight + 5);
     QCOMPARE(pixelNow(plotCorner), QColor(0, 0, 0));
-    clickAt(QPoint(92, menuHeight_ / 2)); // "О программе", beside "Файл"
+    clickAt(QPoint(92, m_menuHeight / 2)); // "О программе", beside "Файл"
     // The plot area gives way to the window's face.
     QTRY_VERIFY_WITH_TIMEOUT(pixelNow(plotCorner) != QColor(0, 0, 0), 10000);
     // Link_wuk at 176, 296: one click, one request for the address the program was built with.
-    clickAt(QPoint(176 + 20, menuHeight_ + 296 + 9));
+    clickAt(QPoint(176 + 20, m_menuHeight + 296 + 9));
     const QStringList expected { QString::fromUtf8(ui::authorSite) };
     QTRY_COMPARE_WITH_TIMEOUT(opened(), expected, 10000);
     QTest::qWait(500);
     QCOMPARE(opened(), expected);
     // OK at 176, 336 brings the plot back.
-    clickAt(QPoint(176 + 72, menuHeight_ + 336 + 12));
+    clickAt(QPoint(176 + 72, m_menuHeight + 336 + 12));
     QTRY_COMPARE_WITH_TIMEOUT(pixelNow(plotCorner), QColor(0, 0, 0), 10000);
-    QCOMPARE(pixelNow(QPoint(20, menuHeight_ + 60)), QColor(0, 255, 0)); // the upper curve
+    QCOMPARE(pixelNow(QPoint(20, m_menuHeight + 60)), QColor(0, 255, 0)); // the upper curve
 }
 
 void ScreenTest::exitFromTheMenuEndsWithStatusZero()
 {
-    clickAt(QPoint(15, menuHeight_ / 2)); // "Файл"
+    clickAt(QPoint(15, m_menuHeight / 2)); // "Файл"
     QTest::qWait(500);
-    clickAt(QPoint(25, menuHeight_ + 12)); // "Выход", the only item of its drop-down
-    QVERIFY2(program_.waitForFinished(20000), "the program did not end");
-    const QString said = QString::fromLocal8Bit(program_.readAllStandardError());
-    QVERIFY2(program_.exitStatus() == QProcess::NormalExit, qPrintable("it crashed: " + said));
-    QVERIFY2(program_.exitCode() == 0, qPrintable("it said: " + said));
+    clickAt(QPoint(25, m_menuHeight + 12)); // "Выход", the only item of its drop-down
+    QVERIFY2(m_program.waitForFinished(20000), "the program did not end");
+    const QString said = QString::fromLocal8Bit(m_program.readAllStandardError());
+    QVERIFY2(m_program.exitStatus() == QProcess::NormalExit, qPrintable("it crashed: " + said));
+    QVERIFY2(m_program.exitCode() == 0, qPrintable("it said: " + said));
 }
 
 void ScreenTest::nothingLeftInTheHomeOrRuntimeFolder_data()
@@ -484,9 +485,9 @@ void ScreenTest::nothingLeftInTheHomeOrRuntimeFolder_data()
 void ScreenTest::nothingLeftInTheHomeOrRuntimeFolder()
 {
     QFETCH(QString, folder);
-    QVERIFY(program_.state() == QProcess::NotRunning);
+    QVERIFY(m_program.state() == QProcess::NotRunning);
     QStringList left;
-    QDirIterator it(dir_.filePath(folder), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(m_dir.filePath(folder), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
         QDirIterator::Subdirectories);
     while (it.hasNext())
         left << it.next();

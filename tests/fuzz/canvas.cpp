@@ -29,33 +29,33 @@ std::uint32_t pixelValue(plot::Rgb c)
 class Surface {
 public:
     Surface(int width, int height, devicerule::Ratio ratio)
-        : pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), untouched)
-        , width_(width)
-        , canvas_(plot::PixelBuffer { pixels_.data(), width, height, width },
+        : m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), untouched)
+        , m_width(width)
+        , m_canvas(plot::PixelBuffer { m_pixels.data(), width, height, width },
               plot::PixelRatio(ratio.value()))
     {
     }
-    plot::Canvas& canvas() { return canvas_; }
+    plot::Canvas& canvas() { return m_canvas; }
     std::uint32_t pixel(int x, int y) const
     {
-        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
+        return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width)
             + static_cast<std::size_t>(x)];
     }
 
 private:
-    std::vector<std::uint32_t> pixels_;
-    int width_;
-    plot::RasterCanvas canvas_;
+    std::vector<std::uint32_t> m_pixels;
+    int m_width;
+    plot::RasterCanvas m_canvas;
 };
 
 // The rule on a device image of width x height pixels at the ratio.
 class Reference {
 public:
     Reference(int width, int height, devicerule::Ratio ratio)
-        : width_(width)
-        , height_(height)
-        , ratio_(ratio)
-        , pixels_(static_cast<std::size_t>(width * height), untouched)
+        : m_width(width)
+        , m_height(height)
+        , m_ratio(ratio)
+        , m_pixels(static_cast<std::size_t>(width * height), untouched)
     {
     }
 
@@ -64,8 +64,8 @@ public:
     {
         if (r <= l || b <= t)
             return;
-        fillDevice(devicerule::blockStart(ratio_, l), devicerule::blockStart(ratio_, t),
-            devicerule::blockStart(ratio_, r), devicerule::blockStart(ratio_, b), brush);
+        fillDevice(devicerule::blockStart(m_ratio, l), devicerule::blockStart(m_ratio, t),
+            devicerule::blockStart(m_ratio, r), devicerule::blockStart(m_ratio, b), brush);
     }
 
     void line(std::int32_t toX, std::int32_t toY)
@@ -73,19 +73,20 @@ public:
         if (toX == x || toY == y) {
             // The blocks of what the line paints at ratio 1, on the logical pixels that reach
             // into the image.
-            const int64_t logicalWidth = int64_t { width_ } * ratio_.den / ratio_.num + 1;
-            const int64_t logicalHeight = int64_t { height_ } * ratio_.den / ratio_.num + 1;
+            const int64_t logicalWidth = int64_t { m_width } * m_ratio.den / m_ratio.num + 1;
+            const int64_t logicalHeight = int64_t { m_height } * m_ratio.den / m_ratio.num + 1;
             linerule::paintLine(
                 x, y, toX, toY, penWidth, logicalWidth, logicalHeight, [&](int64_t lx, int64_t ly) {
-                    fillDevice(devicerule::blockStart(ratio_, lx),
-                        devicerule::blockStart(ratio_, ly), devicerule::blockStart(ratio_, lx + 1),
-                        devicerule::blockStart(ratio_, ly + 1), pen);
+                    fillDevice(devicerule::blockStart(m_ratio, lx),
+                        devicerule::blockStart(m_ratio, ly),
+                        devicerule::blockStart(m_ratio, lx + 1),
+                        devicerule::blockStart(m_ratio, ly + 1), pen);
                 });
         } else {
-            linerule::paintLine(devicerule::blockMiddle(ratio_, x),
-                devicerule::blockMiddle(ratio_, y), devicerule::blockMiddle(ratio_, toX),
-                devicerule::blockMiddle(ratio_, toY), devicerule::penWidth(ratio_, penWidth),
-                width_, height_, [&](int64_t px, int64_t py) { set(px, py, pen); });
+            linerule::paintLine(devicerule::blockMiddle(m_ratio, x),
+                devicerule::blockMiddle(m_ratio, y), devicerule::blockMiddle(m_ratio, toX),
+                devicerule::blockMiddle(m_ratio, toY), devicerule::penWidth(m_ratio, penWidth),
+                m_width, m_height, [&](int64_t px, int64_t py) { set(px, py, pen); });
         }
         x = toX;
         y = toY;
@@ -93,7 +94,7 @@ public:
 
     std::uint32_t pixel(int px, int py) const
     {
-        return pixels_[static_cast<std::size_t>(py * width_ + px)];
+        return m_pixels[static_cast<std::size_t>(py * m_width + px)];
     }
 
     std::uint32_t brush = 0xFF000000u;
@@ -105,20 +106,20 @@ public:
 private:
     void fillDevice(int64_t l, int64_t t, int64_t r, int64_t b, std::uint32_t value)
     {
-        for (int64_t py = std::max<int64_t>(t, 0); py < std::min<int64_t>(b, height_); ++py)
-            for (int64_t px = std::max<int64_t>(l, 0); px < std::min<int64_t>(r, width_); ++px)
+        for (int64_t py = std::max<int64_t>(t, 0); py < std::min<int64_t>(b, m_height); ++py)
+            for (int64_t px = std::max<int64_t>(l, 0); px < std::min<int64_t>(r, m_width); ++px)
                 set(px, py, value);
     }
 
     void set(int64_t px, int64_t py, std::uint32_t value)
     {
-        pixels_[static_cast<std::size_t>(py * width_ + px)] = value;
+        m_pixels[static_cast<std::size_t>(py * m_width + px)] = value;
     }
 
-    int width_;
-    int height_;
-    devicerule::Ratio ratio_;
-    std::vector<std::uint32_t> pixels_;
+    int m_width;
+    int m_height;
+    devicerule::Ratio m_ratio;
+    std::vector<std::uint32_t> m_pixels;
 };
 
 // Mostly coordinates near the image, where the pixels tell, sometimes any 32-bit value.

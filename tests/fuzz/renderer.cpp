@@ -74,28 +74,28 @@ class BoundedRecording final : public plot::OperationCanvas {
 public:
     BoundedRecording(std::vector<Operation>& operations, int64_t limit, const PlotParams& p,
         std::int32_t w, std::int32_t h)
-        : operations_(operations)
-        , limit_(limit)
-        , p_(p)
-        , w_(w)
-        , h_(h)
+        : m_operations(operations)
+        , m_limit(limit)
+        , m_p(p)
+        , m_w(w)
+        , m_h(h)
     {
     }
-    const std::vector<Operation>& operations() const { return operations_; }
+    const std::vector<Operation>& operations() const { return m_operations; }
 
 private:
     void take(const Operation& operation) override
     {
-        if (static_cast<int64_t>(operations_.size()) >= limit_)
-            fail("more than " + std::to_string(limit_) + " operations", p_, w_, h_);
-        operations_.push_back(operation);
+        if (static_cast<int64_t>(m_operations.size()) >= m_limit)
+            fail("more than " + std::to_string(m_limit) + " operations", m_p, m_w, m_h);
+        m_operations.push_back(operation);
     }
 
-    std::vector<Operation>& operations_;
-    int64_t limit_;
-    const PlotParams& p_;
-    std::int32_t w_;
-    std::int32_t h_;
+    std::vector<Operation>& m_operations;
+    int64_t m_limit;
+    const PlotParams& m_p;
+    std::int32_t m_w;
+    std::int32_t m_h;
 };
 
 } // namespace

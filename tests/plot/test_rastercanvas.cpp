@@ -40,55 +40,55 @@ using testsupport::Point;
 class Image {
 public:
     Image(int width, int height)
-        : width_(width)
-        , height_(height)
-        , stride_(width)
-        , own_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-        , pixels_(own_.data())
+        : m_width(width)
+        , m_height(height)
+        , m_stride(width)
+        , m_own(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        , m_pixels(m_own.data())
     {
     }
     Image(Pixel* pixels, int width, int height, int stride)
-        : width_(width)
-        , height_(height)
-        , stride_(stride)
-        , pixels_(pixels)
+        : m_width(width)
+        , m_height(height)
+        , m_stride(stride)
+        , m_pixels(pixels)
     {
     }
     Image(const Image& other)
-        : Image(other.width_, other.height_)
+        : Image(other.m_width, other.m_height)
     {
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
                 setPixel(x, y, other.pixel(x, y));
     }
     Image& operator=(const Image&) = delete;
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Pixel pixel(int x, int y) const { return pixels_[index(x, y)]; }
-    void setPixel(int x, int y, Pixel value) { pixels_[index(x, y)] = value; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    Pixel pixel(int x, int y) const { return m_pixels[index(x, y)]; }
+    void setPixel(int x, int y, Pixel value) { m_pixels[index(x, y)] = value; }
     void fill(Pixel value)
     {
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
                 setPixel(x, y, value);
     }
-    plot::PixelBuffer buffer() { return { pixels_, width_, height_, stride_ }; }
+    plot::PixelBuffer buffer() { return { m_pixels, m_width, m_height, m_stride }; }
 
 private:
     std::size_t index(int x, int y) const
     {
-        if (x < 0 || x >= width_ || y < 0 || y >= height_)
+        if (x < 0 || x >= m_width || y < 0 || y >= m_height)
             throw std::out_of_range("pixel outside the image");
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_)
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride)
             + static_cast<std::size_t>(x);
     }
 
-    int width_;
-    int height_;
-    int stride_;
-    std::vector<Pixel> own_;
-    Pixel* pixels_;
+    int m_width;
+    int m_height;
+    int m_stride;
+    std::vector<Pixel> m_own;
+    Pixel* m_pixels;
 };
 
 Image blankImage(int width, int height)
@@ -152,32 +152,32 @@ void referenceLine(Image& image, Point from, Point to, int32_t penWidth, Pixel c
 class ReferenceCanvas final : public plot::Canvas {
 public:
     explicit ReferenceCanvas(Image& image)
-        : image_(image)
+        : m_image(image)
     {
     }
-    void setBrushColor(plot::Rgb color) override { brush_ = plot::RasterCanvas::pixelOf(color); }
+    void setBrushColor(plot::Rgb color) override { m_brush = plot::RasterCanvas::pixelOf(color); }
     void fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override
     {
-        for (int y = 0; y < image_.height(); ++y)
-            for (int x = 0; x < image_.width(); ++x)
+        for (int y = 0; y < m_image.height(); ++y)
+            for (int x = 0; x < m_image.width(); ++x)
                 if (left <= x && x < right && top <= y && y < bottom)
-                    image_.setPixel(x, y, brush_);
+                    m_image.setPixel(x, y, m_brush);
     }
-    void setPenColor(plot::Rgb color) override { pen_ = plot::RasterCanvas::pixelOf(color); }
-    void setPenWidth(int32_t width) override { width_ = width; }
-    void moveTo(int32_t x, int32_t y) override { at_ = { x, y }; }
+    void setPenColor(plot::Rgb color) override { m_pen = plot::RasterCanvas::pixelOf(color); }
+    void setPenWidth(int32_t width) override { m_width = width; }
+    void moveTo(int32_t x, int32_t y) override { m_at = { x, y }; }
     void lineTo(int32_t x, int32_t y) override
     {
-        referenceLine(image_, at_, { x, y }, width_, pen_);
-        at_ = { x, y };
+        referenceLine(m_image, m_at, { x, y }, m_width, m_pen);
+        m_at = { x, y };
     }
 
 private:
-    Image& image_;
-    Pixel brush_ = 0xff000000;
-    Pixel pen_ = 0xff000000;
-    int32_t width_ = 1;
-    Point at_ { 0, 0 };
+    Image& m_image;
+    Pixel m_brush = 0xff000000;
+    Pixel m_pen = 0xff000000;
+    int32_t m_width = 1;
+    Point m_at { 0, 0 };
 };
 
 constexpr Pixel penPixel = 0xff00ff00;
@@ -783,40 +783,40 @@ const Ratio deviceRatios[]
 class DeviceReference final : public plot::Canvas {
 public:
     DeviceReference(Image& image, Ratio ratio)
-        : image_(image)
-        , ratio_(ratio)
-        , ownerX_(owners(image.width()))
-        , ownerY_(owners(image.height()))
-        , logicalWidth_(ownerX_.empty() ? 0 : ownerX_.back() + 1)
-        , logicalHeight_(ownerY_.empty() ? 0 : ownerY_.back() + 1)
+        : m_image(image)
+        , m_ratio(ratio)
+        , m_ownerX(owners(image.width()))
+        , m_ownerY(owners(image.height()))
+        , m_logicalWidth(m_ownerX.empty() ? 0 : m_ownerX.back() + 1)
+        , m_logicalHeight(m_ownerY.empty() ? 0 : m_ownerY.back() + 1)
     {
     }
-    void setBrushColor(plot::Rgb color) override { brush_ = plot::RasterCanvas::pixelOf(color); }
+    void setBrushColor(plot::Rgb color) override { m_brush = plot::RasterCanvas::pixelOf(color); }
     void fillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override
     {
-        for (int y = 0; y < image_.height(); ++y)
-            for (int x = 0; x < image_.width(); ++x)
-                if (left <= ownerX_[x] && ownerX_[x] < right && top <= ownerY_[y]
-                    && ownerY_[y] < bottom)
-                    image_.setPixel(x, y, brush_);
+        for (int y = 0; y < m_image.height(); ++y)
+            for (int x = 0; x < m_image.width(); ++x)
+                if (left <= m_ownerX[x] && m_ownerX[x] < right && top <= m_ownerY[y]
+                    && m_ownerY[y] < bottom)
+                    m_image.setPixel(x, y, m_brush);
     }
-    void setPenColor(plot::Rgb color) override { pen_ = plot::RasterCanvas::pixelOf(color); }
-    void setPenWidth(int32_t width) override { width_ = width; }
-    void moveTo(int32_t x, int32_t y) override { at_ = { x, y }; }
+    void setPenColor(plot::Rgb color) override { m_pen = plot::RasterCanvas::pixelOf(color); }
+    void setPenWidth(int32_t width) override { m_width = width; }
+    void moveTo(int32_t x, int32_t y) override { m_at = { x, y }; }
     void lineTo(int32_t x, int32_t y) override
     {
-        if (x == at_.x || y == at_.y) {
-            linerule::paintLine(at_.x, at_.y, x, y, width_, logicalWidth_, logicalHeight_,
+        if (x == m_at.x || y == m_at.y) {
+            linerule::paintLine(m_at.x, m_at.y, x, y, m_width, m_logicalWidth, m_logicalHeight,
                 [&](int64_t lx, int64_t ly) { paintBlock(lx, ly); });
         } else {
-            linerule::paintLine(devicerule::blockMiddle(ratio_, at_.x),
-                devicerule::blockMiddle(ratio_, at_.y), devicerule::blockMiddle(ratio_, x),
-                devicerule::blockMiddle(ratio_, y), devicerule::penWidth(ratio_, width_),
-                image_.width(), image_.height(), [&](int64_t dx, int64_t dy) {
-                    image_.setPixel(static_cast<int>(dx), static_cast<int>(dy), pen_);
+            linerule::paintLine(devicerule::blockMiddle(m_ratio, m_at.x),
+                devicerule::blockMiddle(m_ratio, m_at.y), devicerule::blockMiddle(m_ratio, x),
+                devicerule::blockMiddle(m_ratio, y), devicerule::penWidth(m_ratio, m_width),
+                m_image.width(), m_image.height(), [&](int64_t dx, int64_t dy) {
+                    m_image.setPixel(static_cast<int>(dx), static_cast<int>(dy), m_pen);
                 });
         }
-        at_ = { x, y };
+        m_at = { x, y };
     }
 
 private:
@@ -827,28 +827,28 @@ private:
         std::vector<int64_t> owner(static_cast<std::size_t>(size));
         for (int d = 0; d < size; ++d)
             owner[static_cast<std::size_t>(d)]
-                = static_cast<int64_t>(linerule::floorDiv(ratio_.den * (d + 1) - 1, ratio_.num));
+                = static_cast<int64_t>(linerule::floorDiv(m_ratio.den * (d + 1) - 1, m_ratio.num));
         return owner;
     }
     void paintBlock(int64_t lx, int64_t ly)
     {
-        for (int y = 0; y < image_.height(); ++y)
-            if (ownerY_[y] == ly)
-                for (int x = 0; x < image_.width(); ++x)
-                    if (ownerX_[x] == lx)
-                        image_.setPixel(x, y, pen_);
+        for (int y = 0; y < m_image.height(); ++y)
+            if (m_ownerY[y] == ly)
+                for (int x = 0; x < m_image.width(); ++x)
+                    if (m_ownerX[x] == lx)
+                        m_image.setPixel(x, y, m_pen);
     }
 
-    Image& image_;
-    Ratio ratio_;
-    std::vector<int64_t> ownerX_;
-    std::vector<int64_t> ownerY_;
-    int64_t logicalWidth_;
-    int64_t logicalHeight_;
-    Pixel brush_ = 0xff000000;
-    Pixel pen_ = 0xff000000;
-    int32_t width_ = 1;
-    Point at_ { 0, 0 };
+    Image& m_image;
+    Ratio m_ratio;
+    std::vector<int64_t> m_ownerX;
+    std::vector<int64_t> m_ownerY;
+    int64_t m_logicalWidth;
+    int64_t m_logicalHeight;
+    Pixel m_brush = 0xff000000;
+    Pixel m_pen = 0xff000000;
+    int32_t m_width = 1;
+    Point m_at { 0, 0 };
 };
 
 Image drawnAt(plot::PixelRatio ratio, int deviceWidth, int deviceHeight,

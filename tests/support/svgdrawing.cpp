@@ -18,45 +18,46 @@ QString hex(plot::Rgb colour)
 class PathReader {
 public:
     explicit PathReader(const QString& d)
-        : d_(d)
+        : m_d(d)
     {
     }
     void skipSpace()
     {
-        while (at_ < d_.size() && (d_[at_] == QLatin1Char(' ') || d_[at_] == QLatin1Char(',')))
-            ++at_;
+        while (
+            m_at < m_d.size() && (m_d[m_at] == QLatin1Char(' ') || m_d[m_at] == QLatin1Char(',')))
+            ++m_at;
     }
     bool atEnd()
     {
         skipSpace();
-        return at_ >= d_.size();
+        return m_at >= m_d.size();
     }
     bool atNumber()
     {
         skipSpace();
-        return at_ < d_.size() && (d_[at_] == QLatin1Char('-') || d_[at_].isDigit());
+        return m_at < m_d.size() && (m_d[m_at] == QLatin1Char('-') || m_d[m_at].isDigit());
     }
     QChar command()
     {
         skipSpace();
-        return at_ < d_.size() ? d_[at_++] : QChar();
+        return m_at < m_d.size() ? m_d[m_at++] : QChar();
     }
     bool number(double& value)
     {
         skipSpace();
-        const qsizetype start = at_;
-        if (at_ < d_.size() && d_[at_] == QLatin1Char('-'))
-            ++at_;
-        while (at_ < d_.size() && (d_[at_].isDigit() || d_[at_] == QLatin1Char('.')))
-            ++at_;
+        const qsizetype start = m_at;
+        if (m_at < m_d.size() && m_d[m_at] == QLatin1Char('-'))
+            ++m_at;
+        while (m_at < m_d.size() && (m_d[m_at].isDigit() || m_d[m_at] == QLatin1Char('.')))
+            ++m_at;
         bool ok = false;
-        value = d_.mid(start, at_ - start).toDouble(&ok);
+        value = m_d.mid(start, m_at - start).toDouble(&ok);
         return ok;
     }
 
 private:
-    QString d_;
-    qsizetype at_ = 0;
+    QString m_d;
+    qsizetype m_at = 0;
 };
 
 // An absolute coordinate: a whole number, or one and a half for lines of odd width.
