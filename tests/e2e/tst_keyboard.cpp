@@ -22,7 +22,7 @@ constexpr int clientBelowMenu = 382; // plot area 361, a gap of 1, status bar 20
 
 } // namespace
 
-class KeyboardTest : public QObject {
+class TstKeyboard : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,18 +50,18 @@ private:
     QImage m_startUp;
 };
 
-QByteArray KeyboardTest::run(const QString& program, const QStringList& arguments, int* exitCode)
+QByteArray TstKeyboard::run(const QString& program, const QStringList& arguments, int* exitCode)
 {
     return testsupport::runProgram(program, arguments, m_environment, exitCode);
 }
 
-void KeyboardTest::keys(const QStringList& names)
+void TstKeyboard::keys(const QStringList& names)
 {
     run("xdotool", QStringList { "key", "--delay", "100" } + names);
     QTest::qWait(300);
 }
 
-void KeyboardTest::initTestCase()
+void TstKeyboard::initTestCase()
 {
     for (const char* tool : { "Xvfb", "openbox", "xdotool", "import" })
         if (QStandardPaths::findExecutable(tool).isEmpty())
@@ -118,7 +118,7 @@ void KeyboardTest::initTestCase()
     QCOMPARE(plotDiffersFromStartUp(), 0);
 }
 
-void KeyboardTest::cleanupTestCase()
+void TstKeyboard::cleanupTestCase()
 {
     for (QProcess* process : { &m_program, &m_windowManager }) {
         if (process->state() != QProcess::NotRunning) {
@@ -130,7 +130,7 @@ void KeyboardTest::cleanupTestCase()
 }
 
 // The program's window without the window manager's frame: the menu bar, then the client area.
-QImage KeyboardTest::windowShot()
+QImage TstKeyboard::windowShot()
 {
     const QString path = m_dir.filePath("shot.png");
     int status = 0;
@@ -140,18 +140,18 @@ QImage KeyboardTest::windowShot()
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage KeyboardTest::plotArea(const QImage& shot) const
+QImage TstKeyboard::plotArea(const QImage& shot) const
 {
     return shot.copy(0, shot.height() - clientBelowMenu, plotSide, plotSide);
 }
 
-QImage KeyboardTest::menuBar(const QImage& shot) const
+QImage TstKeyboard::menuBar(const QImage& shot) const
 {
     return shot.copy(0, 0, shot.width(), shot.height() - clientBelowMenu);
 }
 
 // Waits (at most 10 s) until the about view, or the plot view, is on the screen.
-bool KeyboardTest::waitForView(bool about)
+bool TstKeyboard::waitForView(bool about)
 {
     for (int waited = 0; waited < 10000; waited += 200) {
         const QImage shot = windowShot();
@@ -166,7 +166,7 @@ bool KeyboardTest::waitForView(bool about)
 }
 
 // Waits (at most 10 s) for the start-up picture; gives how many pixels still differ.
-int KeyboardTest::plotDiffersFromStartUp()
+int TstKeyboard::plotDiffersFromStartUp()
 {
     int differing = -1;
     for (int waited = 0; waited < 10000; waited += 200) {
@@ -178,7 +178,7 @@ int KeyboardTest::plotDiffersFromStartUp()
     return differing;
 }
 
-void KeyboardTest::menuBarMarksItsItemInKeyboardMode()
+void TstKeyboard::menuBarMarksItsItemInKeyboardMode()
 {
     const QImage idle = menuBar(windowShot());
     keys({ "alt" });
@@ -193,7 +193,7 @@ void KeyboardTest::menuBarMarksItsItemInKeyboardMode()
     QCOMPARE(plotDiffersFromStartUp(), 0);
 }
 
-void KeyboardTest::aboutViewByKeysAndBack()
+void TstKeyboard::aboutViewByKeysAndBack()
 {
     keys({ "alt", "Right", "Return" });
     QVERIFY2(waitForView(true), "Alt, Right, Return did not open the about view");
@@ -204,7 +204,7 @@ void KeyboardTest::aboutViewByKeysAndBack()
     QCOMPARE(plotDiffersFromStartUp(), 0);
 }
 
-void KeyboardTest::okByTabAndReturn()
+void TstKeyboard::okByTabAndReturn()
 {
     keys({ "alt", "Right", "Return" });
     QVERIFY(waitForView(true));
@@ -215,5 +215,5 @@ void KeyboardTest::okByTabAndReturn()
     QVERIFY(m_program.state() == QProcess::Running);
 }
 
-QTEST_GUILESS_MAIN(KeyboardTest)
+QTEST_GUILESS_MAIN(TstKeyboard)
 #include "tst_keyboard.moc"

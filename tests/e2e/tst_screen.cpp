@@ -38,7 +38,7 @@ struct WindowPlace {
 
 } // namespace
 
-class ScreenTest : public QObject {
+class TstScreen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -85,7 +85,7 @@ private:
     QImage m_startShot;
 };
 
-void ScreenTest::initTestCase()
+void TstScreen::initTestCase()
 {
     for (const char* tool : { "Xvfb", "xdotool", "import" })
         if (QStandardPaths::findExecutable(tool).isEmpty())
@@ -163,7 +163,7 @@ void ScreenTest::initTestCase()
     }
 }
 
-void ScreenTest::cleanupTestCase()
+void TstScreen::cleanupTestCase()
 {
     if (m_program.state() != QProcess::NotRunning) {
         m_program.kill();
@@ -172,7 +172,7 @@ void ScreenTest::cleanupTestCase()
     m_server.reset();
 }
 
-QImage ScreenTest::screenshot()
+QImage TstScreen::screenshot()
 {
     const QString path = m_dir.filePath("shot.png");
     int status = 0;
@@ -182,19 +182,19 @@ QImage ScreenTest::screenshot()
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-QColor ScreenTest::plotPixel(int x, int y)
+QColor TstScreen::plotPixel(int x, int y)
 {
     return m_startShot.pixelColor(m_window.topLeft + QPoint(x, m_menuHeight + y));
 }
 
-QImage ScreenTest::statusBar()
+QImage TstScreen::statusBar()
 {
     // The sizing grip at the right end is left out: only text may be dark here.
     return screenshot().copy(m_window.topLeft.x() + 2,
         m_window.topLeft.y() + m_menuHeight + statusBarTop + 2, 300, statusBarHeight - 4);
 }
 
-bool ScreenTest::statusBarHasText()
+bool TstScreen::statusBarHasText()
 {
     const QImage bar = statusBar();
     int dark = 0;
@@ -204,31 +204,31 @@ bool ScreenTest::statusBarHasText()
     return dark > 20;
 }
 
-void ScreenTest::pointAt(QPoint client)
+void TstScreen::pointAt(QPoint client)
 {
     const QPoint at = m_window.topLeft + client;
     run("xdotool", { "mousemove", QString::number(at.x()), QString::number(at.y()) },
         m_environment);
 }
 
-void ScreenTest::clickAt(QPoint client)
+void TstScreen::clickAt(QPoint client)
 {
     pointAt(client);
     run("xdotool", { "click", "1" }, m_environment);
 }
 
-QImage ScreenTest::region(const QImage& shot, QRect client) const
+QImage TstScreen::region(const QImage& shot, QRect client) const
 {
     return shot.copy(client.translated(m_window.topLeft + QPoint(0, m_menuHeight)));
 }
 
-QImage ScreenTest::plotArea(const QImage& shot) const
+QImage TstScreen::plotArea(const QImage& shot) const
 {
     return region(shot, QRect(0, 0, plotSide, plotSide));
 }
 
 // The picture zelks-render draws with these options.
-QImage ScreenTest::reference(const QStringList& options)
+QImage TstScreen::reference(const QStringList& options)
 {
     const QString path = m_dir.filePath("reference.png");
     int status = -1;
@@ -240,7 +240,7 @@ QImage ScreenTest::reference(const QStringList& options)
 
 // Waits until the plot area shows expected, at most 10 s (longer under the sanitizers); gives
 // how many of its pixels still differ.
-int ScreenTest::plotDiffersFrom(const QImage& expected)
+int TstScreen::plotDiffersFrom(const QImage& expected)
 {
     int differing = -1;
     for (int waited = 0; waited < 10000; waited += 200) {
@@ -252,12 +252,12 @@ int ScreenTest::plotDiffersFrom(const QImage& expected)
     return differing;
 }
 
-void ScreenTest::type(const QString& keys)
+void TstScreen::type(const QString& keys)
 {
     run("xdotool", { "key", "--delay", "50", keys }, m_environment);
 }
 
-void ScreenTest::showsTheWindowAtItsPlace()
+void TstScreen::showsTheWindowAtItsPlace()
 {
     QCOMPARE(m_caption, QStringLiteral("Зелки"));
     QCOMPARE(m_window.topLeft, QPoint(197, 121));
@@ -266,7 +266,7 @@ void ScreenTest::showsTheWindowAtItsPlace()
     QVERIFY2(m_menuHeight > 10 && m_menuHeight < 40, qPrintable(QString::number(m_menuHeight)));
 }
 
-void ScreenTest::plotShowsTheStartUpPicture()
+void TstScreen::plotShowsTheStartUpPicture()
 {
     const QImage expected = reference({});
     QVERIFY(!expected.isNull());
@@ -275,7 +275,7 @@ void ScreenTest::plotShowsTheStartUpPicture()
     QCOMPARE(differingPixels(shown, expected), 0);
 }
 
-void ScreenTest::plotPixels_data()
+void TstScreen::plotPixels_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QColor>("color");
@@ -298,14 +298,14 @@ void ScreenTest::plotPixels_data()
     QTest::newRow("past the last sample") << QPoint(350, 273) << black;
 }
 
-void ScreenTest::plotPixels()
+void TstScreen::plotPixels()
 {
     QFETCH(QPoint, at);
     QFETCH(QColor, color);
     QCOMPARE(plotPixel(at.x(), at.y()), color);
 }
 
-void ScreenTest::hintFollowsThePointer()
+void TstScreen::hintFollowsThePointer()
 {
     // NumP1 lies at 3, 19 in the group box at 365, 0; its hint is "Число отображаемых периодов".
     pointAt(QPoint(365 + 3 + 14, m_menuHeight + 19 + 11));
@@ -323,7 +323,7 @@ const QPoint amplitud2Field(365 + 3 + 12, 93 + 43 + 11);
 const QPoint phase1Field(365 + 5 + 15, 93 + 68 + 10);
 } // namespace
 
-void ScreenTest::upArrowAtTheLimitChangesNothing()
+void TstScreen::upArrowAtTheLimitChangesNothing()
 {
     // With the defaults 5 periods do not fit: the box comes back to 4 and the picture stays.
     const QPoint below(0, m_menuHeight);
@@ -340,7 +340,7 @@ void ScreenTest::upArrowAtTheLimitChangesNothing()
     QCOMPARE(differingPixels(plotArea(after), plotArea(m_startShot)), 0);
 }
 
-void ScreenTest::typedAmplitudeWidensTheMiddleBand()
+void TstScreen::typedAmplitudeWidensTheMiddleBand()
 {
     // The middle curve's band is 150 ± Amplitud2: no blue pixel lies 9 or more rows off it now.
     const auto bluesOutsideTheDefaultBand = [this](const QImage& shot) {
@@ -360,7 +360,7 @@ void ScreenTest::typedAmplitudeWidensTheMiddleBand()
     QVERIFY(bluesOutsideTheDefaultBand(screenshot()) > 0);
 }
 
-void ScreenTest::wheelChangesThePhaseOnlyWithTheFocus()
+void TstScreen::wheelChangesThePhaseOnlyWithTheFocus()
 {
     // Amplitud2 holds 30 from the step before and has the focus; a turn of the wheel over the
     // phase box neither takes the focus nor changes the phase.
@@ -387,18 +387,18 @@ void ScreenTest::wheelChangesThePhaseOnlyWithTheFocus()
     QCOMPARE(plotDiffersFrom(plotArea(m_startShot)), 0);
 }
 
-QColor ScreenTest::pixelNow(QPoint client)
+QColor TstScreen::pixelNow(QPoint client)
 {
     return screenshot().pixelColor(m_window.topLeft + client);
 }
 
-void ScreenTest::key(const char* name)
+void TstScreen::key(const char* name)
 {
     run("xdotool", { "key", QString::fromLatin1(name) }, m_environment);
 }
 
 // Waits until the program shows count windows (the main window, a dialog over it).
-bool ScreenTest::waitForWindows(int count)
+bool TstScreen::waitForWindows(int count)
 {
     for (int waited = 0; waited < 30000; waited += 200) {
         const QByteArray ids = run("xdotool",
@@ -412,7 +412,7 @@ bool ScreenTest::waitForWindows(int count)
     return false;
 }
 
-QStringList ScreenTest::opened()
+QStringList TstScreen::opened()
 {
     QFile log(m_dir.filePath("opened.log"));
     if (!log.open(QIODevice::ReadOnly))
@@ -420,7 +420,7 @@ QStringList ScreenTest::opened()
     return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-void ScreenTest::swatchTakesTheDialogsColour()
+void TstScreen::swatchTakesTheDialogsColour()
 {
     // Color5, the lower curve's red swatch, lies at 3, 67 in the group box at 365, 214.
     const QPoint swatch(365 + 3 + 8, m_menuHeight + 214 + 67 + 8);
@@ -445,7 +445,7 @@ void ScreenTest::swatchTakesTheDialogsColour()
     QCOMPARE(pixelNow(lowerCurve), QColor(0, 0, 0));
 }
 
-void ScreenTest::aboutViewAndItsLink()
+void TstScreen::aboutViewAndItsLink()
 {
     const QPoint plotCorner(5, m_menuHeight + 5);
     QCOMPARE(pixelNow(plotCorner), QColor(0, 0, 0));
@@ -464,7 +464,7 @@ void ScreenTest::aboutViewAndItsLink()
     QCOMPARE(pixelNow(QPoint(20, m_menuHeight + 60)), QColor(0, 255, 0)); // the upper curve
 }
 
-void ScreenTest::exitFromTheMenuEndsWithStatusZero()
+void TstScreen::exitFromTheMenuEndsWithStatusZero()
 {
     clickAt(QPoint(15, m_menuHeight / 2)); // "Файл"
     QTest::qWait(500);
@@ -475,14 +475,14 @@ void ScreenTest::exitFromTheMenuEndsWithStatusZero()
     QVERIFY2(m_program.exitCode() == 0, qPrintable("it said: " + said));
 }
 
-void ScreenTest::nothingLeftInTheHomeOrRuntimeFolder_data()
+void TstScreen::nothingLeftInTheHomeOrRuntimeFolder_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::newRow("home") << "home";
     QTest::newRow("runtime folder") << "runtime";
 }
 
-void ScreenTest::nothingLeftInTheHomeOrRuntimeFolder()
+void TstScreen::nothingLeftInTheHomeOrRuntimeFolder()
 {
     QFETCH(QString, folder);
     QVERIFY(m_program.state() == QProcess::NotRunning);
@@ -494,5 +494,5 @@ void ScreenTest::nothingLeftInTheHomeOrRuntimeFolder()
     QCOMPARE(left, QStringList());
 }
 
-QTEST_GUILESS_MAIN(ScreenTest)
+QTEST_GUILESS_MAIN(TstScreen)
 #include "tst_screen.moc"

@@ -135,7 +135,7 @@ Q_DECLARE_METATYPE(Picture)
 Q_DECLARE_METATYPE(Spots)
 Q_DECLARE_METATYPE(Output)
 
-class tst_ZelksRender : public QObject {
+class TstZelksRender : public QObject {
     Q_OBJECT
 
 private slots:
@@ -166,7 +166,7 @@ private slots:
     void lackOfMemory();
 };
 
-void tst_ZelksRender::defaultListing()
+void TstZelksRender::defaultListing()
 {
     const Run run = runRender({ QStringLiteral("--ops") });
     QCOMPARE(run.exitCode, 0);
@@ -179,7 +179,7 @@ void tst_ZelksRender::defaultListing()
     QCOMPARE(lines, expectedListing(Picture {}));
 }
 
-void tst_ZelksRender::options_data()
+void TstZelksRender::options_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<Picture>("picture");
@@ -291,7 +291,7 @@ void tst_ZelksRender::options_data()
     }) << -1 << Spots { { 0, "brush #010203" } };
 }
 
-void tst_ZelksRender::options()
+void TstZelksRender::options()
 {
     QFETCH(QStringList, args);
     QFETCH(Picture, picture);
@@ -312,7 +312,7 @@ void tst_ZelksRender::options()
     QCOMPARE(lines, expectedListing(picture));
 }
 
-void tst_ZelksRender::errors_data()
+void TstZelksRender::errors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("option"); // must appear in the message
@@ -392,7 +392,7 @@ void tst_ZelksRender::errors_data()
                                           << "taken.svg";
 }
 
-void tst_ZelksRender::errors()
+void TstZelksRender::errors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, option);
@@ -418,7 +418,7 @@ void tst_ZelksRender::errors()
         QVERIFY(directoryEntries(directory.filePath(existing)).isEmpty());
 }
 
-void tst_ZelksRender::help()
+void TstZelksRender::help()
 {
     for (const char* flag : { "--help", "-h" }) {
         const Run run = runRender({ QString::fromLatin1(flag) });
@@ -432,7 +432,7 @@ void tst_ZelksRender::help()
     }
 }
 
-void tst_ZelksRender::pngPixels_data()
+void TstZelksRender::pngPixels_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QSize>("size");
@@ -481,7 +481,7 @@ void tst_ZelksRender::pngPixels_data()
                                              << QSize(500, 200) << QPoint(480, 180) << gray;
 }
 
-void tst_ZelksRender::pngPixels()
+void TstZelksRender::pngPixels()
 {
     QFETCH(QStringList, args);
     QFETCH(QSize, size);
@@ -500,7 +500,7 @@ void tst_ZelksRender::pngPixels()
     QCOMPARE(image.pixelColor(pixel), colour);
 }
 
-void tst_ZelksRender::pngMatchesRasterCanvas()
+void TstZelksRender::pngMatchesRasterCanvas()
 {
     QTemporaryDir directory;
     QVERIFY(directory.isValid());
@@ -514,7 +514,7 @@ void tst_ZelksRender::pngMatchesRasterCanvas()
     QCOMPARE(written, expectedImage(picture));
 }
 
-void tst_ZelksRender::pngIsReproducible()
+void TstZelksRender::pngIsReproducible()
 {
     QTemporaryDir directory;
     QVERIFY(directory.isValid());
@@ -530,7 +530,7 @@ void tst_ZelksRender::pngIsReproducible()
         QStringList({ QStringLiteral("first.png"), QStringLiteral("second.png") }));
 }
 
-void tst_ZelksRender::atAPixelRatio_data()
+void TstZelksRender::atAPixelRatio_data()
 {
     QTest::addColumn<QString>("ratio"); // as typed
     QTest::addColumn<QStringList>("args");
@@ -565,7 +565,7 @@ void tst_ZelksRender::atAPixelRatio_data()
     }
 }
 
-void tst_ZelksRender::atAPixelRatio()
+void TstZelksRender::atAPixelRatio()
 {
     QFETCH(QString, ratio);
     QFETCH(QStringList, args);
@@ -598,7 +598,7 @@ void tst_ZelksRender::atAPixelRatio()
     QCOMPARE(listing(listed.out), expectedListing(picture));
 }
 
-void tst_ZelksRender::svgDocument()
+void TstZelksRender::svgDocument()
 {
     QTemporaryDir directory;
     QVERIFY(directory.isValid());
@@ -628,7 +628,7 @@ void tst_ZelksRender::svgDocument()
         svg.lines.last(), (svgtest::Line { QStringLiteral("#FF0000"), 1, 342, 267, 345, 273, 5 }));
 }
 
-void tst_ZelksRender::extremeValues_data()
+void TstZelksRender::extremeValues_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<Picture>("picture");
@@ -661,7 +661,7 @@ void tst_ZelksRender::extremeValues_data()
         << changed([](Picture& p) { p.params.period1 = INT32_MIN; }) << Output::Png;
 }
 
-void tst_ZelksRender::extremeValues()
+void TstZelksRender::extremeValues()
 {
     QFETCH(QStringList, args);
     QFETCH(Picture, picture);
@@ -695,7 +695,7 @@ void tst_ZelksRender::extremeValues()
     }
 }
 
-void tst_ZelksRender::helpAnywhere_data()
+void TstZelksRender::helpAnywhere_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("after a complete job") << QStringList { "--ops", "--scale", "3", "--help" };
@@ -705,7 +705,7 @@ void tst_ZelksRender::helpAnywhere_data()
     QTest::newRow("with both outputs") << QStringList { "--ops", "-o", "a.png", "-h" };
 }
 
-void tst_ZelksRender::helpAnywhere()
+void TstZelksRender::helpAnywhere()
 {
     QFETCH(QStringList, args);
     QTemporaryDir directory;
@@ -717,7 +717,7 @@ void tst_ZelksRender::helpAnywhere()
     QCOMPARE(directoryEntries(directory.path()), QStringList());
 }
 
-void tst_ZelksRender::unwritableOutput_data()
+void TstZelksRender::unwritableOutput_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("closed"); // stdout closed rather than a full device
@@ -735,7 +735,7 @@ void tst_ZelksRender::unwritableOutput_data()
         << QStringList { "--ops" } << true << noListing + "поток закрыт\n";
 }
 
-void tst_ZelksRender::unwritableOutput()
+void TstZelksRender::unwritableOutput()
 {
     QFETCH(QStringList, args);
     QFETCH(bool, closed);
@@ -750,7 +750,7 @@ void tst_ZelksRender::unwritableOutput()
     QCOMPARE(QString::fromUtf8(run.err), message);
 }
 
-void tst_ZelksRender::fileErrors_data()
+void TstZelksRender::fileErrors_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("directoryMade"); // in the working directory first
@@ -774,7 +774,7 @@ void tst_ZelksRender::fileErrors_data()
         << "out.svg" << QString() << "out.svg" << 200 << "файл больше допустимого размера";
 }
 
-void tst_ZelksRender::fileErrors()
+void TstZelksRender::fileErrors()
 {
     QFETCH(QString, path);
     QFETCH(QString, directoryMade);
@@ -805,14 +805,14 @@ void tst_ZelksRender::fileErrors()
 
 // -o naming a symbolic link writes the picture where the link leads and leaves the link, whether
 // the file there exists or not.
-void tst_ZelksRender::throughALink_data()
+void TstZelksRender::throughALink_data()
 {
     QTest::addColumn<bool>("targetExists");
     QTest::newRow("to a file") << true;
     QTest::newRow("to a file not yet made") << false;
 }
 
-void tst_ZelksRender::throughALink()
+void TstZelksRender::throughALink()
 {
     QFETCH(bool, targetExists);
     QTemporaryDir directory;
@@ -840,7 +840,7 @@ void tst_ZelksRender::throughALink()
 // A run that runs out of memory ends like any other failure: exit code 2, one line, and the old
 // file left as it was. Address-space limits from just above what the program needs to start up
 // to far beyond what the picture needs must each end either with the whole picture or so.
-void tst_ZelksRender::lackOfMemory_data()
+void TstZelksRender::lackOfMemory_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("target"); // empty for the listing
@@ -854,7 +854,7 @@ void tst_ZelksRender::lackOfMemory_data()
         << (budget + QStringList { "--width", "16384", "--ops" }) << QString();
 }
 
-void tst_ZelksRender::lackOfMemory()
+void TstZelksRender::lackOfMemory()
 {
 #ifdef ZELKS_SANITIZED
     QSKIP("AddressSanitizer reserves far more address space than any limit tried here");
@@ -929,5 +929,5 @@ void tst_ZelksRender::lackOfMemory()
         QVERIFY2(refused > 0, "no limit ran short of memory, so nothing was tried");
 }
 
-QTEST_GUILESS_MAIN(tst_ZelksRender)
+QTEST_GUILESS_MAIN(TstZelksRender)
 #include "tst_zelks_render.moc"

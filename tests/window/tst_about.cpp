@@ -28,7 +28,7 @@ const QStringList aboutView = { "Memo1", "Link_wuk", "Button1" };
 
 } // namespace
 
-class TestAbout : public windowtest::WindowTest {
+class TstAbout : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -56,19 +56,19 @@ private:
     void clickOk();
 };
 
-void TestAbout::clickAbout()
+void TstAbout::clickAbout()
 {
     auto* bar = control<QMenuBar>(m_form.get(), "MainMenu1");
     auto* about = control<QAction>(m_form.get(), "N2");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(about).center());
 }
 
-void TestAbout::clickOk()
+void TstAbout::clickOk()
 {
     QTest::mouseClick(control<QPushButton>(m_form.get(), "Button1"), Qt::LeftButton);
 }
 
-void TestAbout::views_data()
+void TstAbout::views_data()
 {
     QTest::addColumn<QString>("clicks"); // 'a': "О программе", 'o': OK
     QTest::addColumn<bool>("aboutShown");
@@ -80,7 +80,7 @@ void TestAbout::views_data()
     QTest::newRow("three times: the about view") << "aaa" << true;
 }
 
-void TestAbout::views()
+void TstAbout::views()
 {
     QFETCH(QString, clicks);
     QFETCH(bool, aboutShown);
@@ -110,7 +110,7 @@ void TestAbout::views()
                 !control(m_form.get(), box)->isAncestorOf(focus), qPrintable(focus->objectName()));
 }
 
-void TestAbout::toggleDrawsNothingAndTheReturnRepaints()
+void TstAbout::toggleDrawsNothingAndTheReturnRepaints()
 {
     auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     QSignalSpy paints(ekran, &ui::PlotArea::Paint);
@@ -128,7 +128,7 @@ void TestAbout::toggleDrawsNothingAndTheReturnRepaints()
     QTRY_COMPARE(windowtest::onScreen(ekran), expected);
 }
 
-void TestAbout::toggleOfAWindowNotShownYet()
+void TstAbout::toggleOfAWindowNotShownYet()
 {
     // Before the window is shown no control of it is visible; the view is still told by Ekran.
     m_form.reset();
@@ -145,7 +145,7 @@ void TestAbout::toggleOfAWindowNotShownYet()
         QVERIFY2(control(&fresh, qPrintable(name))->isHidden(), qPrintable(name));
 }
 
-void TestAbout::widthBackTo490_data()
+void TstAbout::widthBackTo490_data()
 {
     QTest::addColumn<int>("width"); // outer width before the toggle
     QTest::addColumn<int>("toggles");
@@ -156,7 +156,7 @@ void TestAbout::widthBackTo490_data()
     QTest::newRow("491, there and back") << 491 << 2;
 }
 
-void TestAbout::widthBackTo490()
+void TstAbout::widthBackTo490()
 {
     QFETCH(int, width);
     QFETCH(int, toggles);
@@ -178,7 +178,7 @@ void TestAbout::widthBackTo490()
         QCOMPARE(control(m_form.get(), box)->x(), 365);
 }
 
-void TestAbout::widenedAboutViewKeepsItsControls()
+void TstAbout::widenedAboutViewKeepsItsControls()
 {
     clickAbout();
     QList<QRect> places;
@@ -197,7 +197,7 @@ void TestAbout::widenedAboutViewKeepsItsControls()
     QCOMPARE(control(m_form.get(), "GrBox2")->x(), 365);
 }
 
-void TestAbout::textEditsLastTheRun()
+void TstAbout::textEditsLastTheRun()
 {
     auto* memo = control<TMemo>(m_form.get(), "Memo1");
     const QString stored = memo->toPlainText();
@@ -219,7 +219,7 @@ void TestAbout::textEditsLastTheRun()
     QCOMPARE(control<TMemo>(m_form.get(), "Memo1")->toPlainText(), stored);
 }
 
-void TestAbout::textStaysStillWhileItFits_data()
+void TstAbout::textStaysStillWhileItFits_data()
 {
     QTest::addColumn<int>("addedLines"); // empty lines typed at the end of the text first
     QTest::addColumn<QString>("way"); // how the user tries to move the text
@@ -233,7 +233,7 @@ void TestAbout::textStaysStillWhileItFits_data()
     QTest::newRow("five lines more, wheel") << 5 << "wheel" << true;
 }
 
-void TestAbout::textStaysStillWhileItFits()
+void TstAbout::textStaysStillWhileItFits()
 {
     QFETCH(int, addedLines);
     QFETCH(QString, way);
@@ -277,7 +277,7 @@ void TestAbout::textStaysStillWhileItFits()
     QCOMPARE(firstLineTop() != before, scrolls);
 }
 
-void TestAbout::hidingAFocusedInputIsALossOfFocus_data()
+void TstAbout::hidingAFocusedInputIsALossOfFocus_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
@@ -294,7 +294,7 @@ void TestAbout::hidingAFocusedInputIsALossOfFocus_data()
                                               << "7" << 0;
 }
 
-void TestAbout::hidingAFocusedInputIsALossOfFocus()
+void TstAbout::hidingAFocusedInputIsALossOfFocus()
 {
     QFETCH(QString, name);
     QFETCH(QString, typed);
@@ -316,14 +316,14 @@ void TestAbout::hidingAFocusedInputIsALossOfFocus()
     QCOMPARE(spin->text(), afterwards);
 }
 
-void TestAbout::linkOpensTheAddressOncePerClick_data()
+void TstAbout::linkOpensTheAddressOncePerClick_data()
 {
     QTest::addColumn<int>("clicks");
     QTest::newRow("one click") << 1;
     QTest::newRow("three clicks") << 3;
 }
 
-void TestAbout::linkOpensTheAddressOncePerClick()
+void TstAbout::linkOpensTheAddressOncePerClick()
 {
     QFETCH(int, clicks);
     windowtest::UrlRecorder recorder({ "http", "https", "file", "mailto" });
@@ -346,7 +346,7 @@ void TestAbout::linkOpensTheAddressOncePerClick()
         1);
 }
 
-void TestAbout::linkHint_data()
+void TstAbout::linkHint_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
@@ -355,7 +355,7 @@ void TestAbout::linkHint_data()
     QTest::newRow("the OK button") << "Button1" << QString();
 }
 
-void TestAbout::linkHint()
+void TstAbout::linkHint()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
@@ -370,7 +370,7 @@ void TestAbout::linkHint()
     QCOMPARE(status->currentMessage(), expected);
 }
 
-void TestAbout::inputContextMenuInRussian()
+void TstAbout::inputContextMenuInRussian()
 {
     auto* edit = control(m_form.get(), "NumP1")->findChild<QLineEdit*>(QStringLiteral("edit"));
     QVERIFY(edit);
@@ -388,5 +388,5 @@ void TestAbout::inputContextMenuInRussian()
             "В&ставить", "Удалить", "Выделить всё" }));
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestAbout)
+ZELKS_WINDOW_TEST_MAIN(TstAbout)
 #include "tst_about.moc"

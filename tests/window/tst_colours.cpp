@@ -100,7 +100,7 @@ QList<QColor> expectedCustoms(const QMap<int, QColor>& set)
 
 Q_DECLARE_METATYPE(Openings)
 
-class TestColours : public windowtest::WindowTest {
+class TstColours : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -119,7 +119,7 @@ private:
         const std::function<void()>& afterHandler = {});
 };
 
-bool TestColours::clickSwatch(const QString& name,
+bool TstColours::clickSwatch(const QString& name,
     const std::function<void(QColorDialog*)>& inDialog, const std::function<void()>& afterHandler)
 {
     auto* swatch = control<ui::ColorSwatch>(m_form.get(), qPrintable(name));
@@ -140,7 +140,7 @@ bool TestColours::clickSwatch(const QString& name,
     return seen;
 }
 
-void TestColours::openings_data()
+void TstColours::openings_data()
 {
     QTest::addColumn<Openings>("openings");
     using O = Opening;
@@ -178,7 +178,7 @@ void TestColours::openings_data()
                { "Color3", O::OkButton, {}, false, cyan, { { 0, cyan } }, cyan } };
 }
 
-void TestColours::openings()
+void TstColours::openings()
 {
     QFETCH(Openings, openings);
     auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
@@ -277,14 +277,14 @@ void TestColours::openings()
     }
 }
 
-void TestColours::clickOnALabelOpensNothing_data()
+void TstColours::clickOnALabelOpensNothing_data()
 {
     QTest::addColumn<QString>("label");
     for (const char* label : { "Label1", "Label2", "Label3", "Label8", "Label9" })
         QTest::newRow(label) << label;
 }
 
-void TestColours::clickOnALabelOpensNothing()
+void TstColours::clickOnALabelOpensNothing()
 {
     QFETCH(QString, label);
     bool opened = false;
@@ -303,7 +303,7 @@ void TestColours::clickOnALabelOpensNothing()
     QCOMPARE(control<ui::PlotArea>(m_form.get(), "Ekran")->picture(), before);
 }
 
-void TestColours::newWindowStartsFromBlackAndUnset()
+void TstColours::newWindowStartsFromBlackAndUnset()
 {
     // One run confirms a colour and a custom colour; a window built afterwards starts afresh.
     QVERIFY(clickSwatch("Color1", [](QColorDialog* dialog) {
@@ -326,7 +326,7 @@ void TestColours::newWindowStartsFromBlackAndUnset()
     QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
 }
 
-void TestColours::dialogReadsInRussian()
+void TstColours::dialogReadsInRussian()
 {
     QStringList buttons;
     QStringList labels;
@@ -345,7 +345,7 @@ void TestColours::dialogReadsInRussian()
         QVERIFY2(labels.contains(QString::fromUtf8(text)), qPrintable(labels.join(" | ")));
 }
 
-void TestColours::runsLeaveTheHomeAlone()
+void TstColours::runsLeaveTheHomeAlone()
 {
     // Two runs of the table above, one after the other, in a home of their own that holds a
     // settings file of Qt's with custom colours: each run starts unset (the file is not read),
@@ -388,5 +388,5 @@ void TestColours::runsLeaveTheHomeAlone()
     QCOMPARE(file.readAll(), seeded);
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestColours)
+ZELKS_WINDOW_TEST_MAIN(TstColours)
 #include "tst_colours.moc"

@@ -43,7 +43,7 @@ QImage renderedPng(const QStringList& args, QSize size, const QString& ratio)
 
 } // namespace
 
-class TestDensity : public windowtest::WindowTest {
+class TstDensity : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -52,14 +52,14 @@ private slots:
     void pictureEqualsTheTool();
 };
 
-void TestDensity::ratioIsTheScreens()
+void TstDensity::ratioIsTheScreens()
 {
     const auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     QCOMPARE(ekran->devicePixelRatioF(), scaleFactor().toDouble());
     QCOMPARE(ekran->pixelRatio().value(), scaleFactor().toDouble());
 }
 
-void TestDensity::pictureEqualsTheTool_data()
+void TstDensity::pictureEqualsTheTool_data()
 {
     QTest::addColumn<Actions>("actions");
     QTest::addColumn<QStringList>("args"); // the same parameter set for zelks-render
@@ -80,7 +80,7 @@ void TestDensity::pictureEqualsTheTool_data()
         type("NumP1", "0") } << QStringList { "--periods1", "0" };
 }
 
-void TestDensity::pictureEqualsTheTool()
+void TstDensity::pictureEqualsTheTool()
 {
     QFETCH(Actions, actions);
     QFETCH(QStringList, args);
@@ -110,5 +110,5 @@ void TestDensity::pictureEqualsTheTool()
     QCOMPARE(shown.copy(QRect(QPoint(0, 0), device)), expected);
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestDensity)
+ZELKS_WINDOW_TEST_MAIN(TstDensity)
 #include "tst_density.moc"

@@ -13,7 +13,7 @@ using windowtest::control;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
-class TestErrorBox : public windowtest::WindowTest {
+class TstErrorBox : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -21,7 +21,7 @@ private slots:
     void escapedException();
 };
 
-void TestErrorBox::escapedException_data()
+void TstErrorBox::escapedException_data()
 {
     using Thrower = std::function<void()>;
     QTest::addColumn<Thrower>("fault");
@@ -31,7 +31,7 @@ void TestErrorBox::escapedException_data()
     QTest::newRow("exception of another kind") << Thrower([] { throw 42; }) << "Неизвестная ошибка";
 }
 
-void TestErrorBox::escapedException()
+void TstErrorBox::escapedException()
 {
     using Thrower = std::function<void()>;
     QFETCH(Thrower, fault);
@@ -84,5 +84,5 @@ void TestErrorBox::escapedException()
     QVERIFY(m_form->isVisible());
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestErrorBox)
+ZELKS_WINDOW_TEST_MAIN(TstErrorBox)
 #include "tst_errorbox.moc"

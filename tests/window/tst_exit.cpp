@@ -20,7 +20,7 @@ using windowtest::control;
 
 Q_DECLARE_METATYPE(std::function<void(TForm1&)>)
 
-class TestExit : public QObject {
+class TstExit : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,7 +35,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestExit::ending_data()
+void TstExit::ending_data()
 {
     using Ending = std::function<void(TForm1&)>;
     QTest::addColumn<Ending>("end");
@@ -52,7 +52,7 @@ void TestExit::ending_data()
         << Ending([](TForm1& form) { form.windowHandle()->close(); });
 }
 
-void TestExit::ending()
+void TstExit::ending()
 {
     using Ending = std::function<void(TForm1&)>;
     QFETCH(Ending, end);
@@ -103,7 +103,7 @@ void startProgram(QProcess& zelks, const Environment& environment, const QString
     zelks.start(QStringLiteral(ZELKS_EXECUTABLE), arguments);
 }
 
-void TestExit::withoutDisplay_data()
+void TstExit::withoutDisplay_data()
 {
     QTest::addColumn<Environment>("environment");
     QTest::addColumn<QStringList>("arguments");
@@ -171,7 +171,7 @@ void TestExit::withoutDisplay_data()
         << "DISPLAY=" + dead + "\\nmore";
 }
 
-void TestExit::withoutDisplay()
+void TstExit::withoutDisplay()
 {
     QFETCH(Environment, environment);
     QFETCH(QStringList, arguments);
@@ -191,7 +191,7 @@ void TestExit::withoutDisplay()
     QVERIFY(zelks.readAllStandardOutput().isEmpty());
 }
 
-void TestExit::startMessagesAsQtGaveThem_data()
+void TstExit::startMessagesAsQtGaveThem_data()
 {
     QTest::addColumn<Environment>("environment");
     QTest::addColumn<QStringList>("arguments");
@@ -215,7 +215,7 @@ void TestExit::startMessagesAsQtGaveThem_data()
         << "[default] QApplication: invalid style override 'zelks-none' passed";
 }
 
-void TestExit::startMessagesAsQtGaveThem()
+void TstExit::startMessagesAsQtGaveThem()
 {
     QFETCH(Environment, environment);
     QFETCH(QStringList, arguments);
@@ -238,5 +238,5 @@ void TestExit::startMessagesAsQtGaveThem()
         qPrintable(said));
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestExit)
+ZELKS_WINDOW_TEST_MAIN(TstExit)
 #include "tst_exit.moc"

@@ -38,7 +38,7 @@ QString focusedControl(const QWidget* form)
 
 } // namespace
 
-class TestFocus : public WindowTest {
+class TstFocus : public WindowTest {
     Q_OBJECT
 
 private slots:
@@ -55,13 +55,13 @@ private:
 };
 
 // Where a key pressed now goes: the focused control, else the window.
-QWidget* TestFocus::keyTarget() const
+QWidget* TstFocus::keyTarget() const
 {
     QWidget* focus = QApplication::focusWidget();
     return focus ? focus : m_form.get();
 }
 
-void TestFocus::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+void TstFocus::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(keyTarget(), key, modifiers);
 }
@@ -70,7 +70,7 @@ void TestFocus::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 // into the window; 'k' the same by the keyboard
 // (Alt, Right, Return); 'x' Alt, then Escape; 'c' OK clicked; 't' Tab; 's' Space; 'r' Return; 'e'
 // the keypad's Enter.
-void TestFocus::take(QChar step)
+void TstFocus::take(QChar step)
 {
     auto* bar = control<QMenuBar>(m_form.get(), "MainMenu1");
     switch (step.toLatin1()) {
@@ -111,7 +111,7 @@ void TestFocus::take(QChar step)
     }
 }
 
-void TestFocus::routes_data()
+void TstFocus::routes_data()
 {
     QTest::addColumn<Actions>("before"); // what the user did in the plot view first
     QTest::addColumn<QString>("route"); // steps, see take()
@@ -207,7 +207,7 @@ void TestFocus::routes_data()
         [](plot::PlotParams& p) { p.Detail1 = 1; }, "", 1);
 }
 
-void TestFocus::routes()
+void TstFocus::routes()
 {
     QFETCH(Actions, before);
     QFETCH(QString, route);
@@ -255,13 +255,13 @@ void TestFocus::routes()
 }
 
 // The menu bar as the screen shows it.
-QImage TestFocus::menuBarShown()
+QImage TstFocus::menuBarShown()
 {
     QCoreApplication::processEvents();
     return onScreen(control(m_form.get(), "MainMenu1"));
 }
 
-void TestFocus::menuBarShowsTheSelectedItem_data()
+void TstFocus::menuBarShowsTheSelectedItem_data()
 {
     QTest::addColumn<QString>("route"); // to where the test starts, see take()
     QTest::addColumn<QString>("focused");
@@ -273,7 +273,7 @@ void TestFocus::menuBarShowsTheSelectedItem_data()
                              << "Button1";
 }
 
-void TestFocus::menuBarShowsTheSelectedItem()
+void TstFocus::menuBarShowsTheSelectedItem()
 {
     QFETCH(QString, route);
     QFETCH(QString, focused);
@@ -305,5 +305,5 @@ void TestFocus::menuBarShowsTheSelectedItem()
     QCOMPARE(focusedControl(m_form.get()), focused);
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestFocus)
+ZELKS_WINDOW_TEST_MAIN(TstFocus)
 #include "tst_focus.moc"

@@ -21,7 +21,7 @@ const QString periodsHint = QStringLiteral("Число отображаемых 
 
 } // namespace
 
-class TestHints : public windowtest::WindowTest {
+class TstHints : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -41,7 +41,7 @@ private:
     }
 };
 
-void TestHints::hintOf_data()
+void TstHints::hintOf_data()
 {
     QTest::addColumn<QString>("ownHint");
     QTest::addColumn<QString>("parentHint");
@@ -69,7 +69,7 @@ void TestHints::hintOf_data()
                                          << "подробно";
 }
 
-void TestHints::hintOf()
+void TstHints::hintOf()
 {
     QFETCH(QString, ownHint);
     QFETCH(QString, parentHint);
@@ -82,7 +82,7 @@ void TestHints::hintOf()
     QCOMPARE(ui::StatusHints::hintOf(nullptr), QString());
 }
 
-void TestHints::hintUnderPointer_data()
+void TstHints::hintUnderPointer_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("part"); // a child of the control, or empty for the control
@@ -144,7 +144,7 @@ void TestHints::hintUnderPointer_data()
                                                << "" << QPoint(400, 9) << none;
 }
 
-void TestHints::hintUnderPointer()
+void TstHints::hintUnderPointer()
 {
     QFETCH(QString, name);
     QFETCH(QString, part);
@@ -169,7 +169,7 @@ void TestHints::hintUnderPointer()
     QTRY_COMPARE(shown(), expected);
 }
 
-void TestHints::rewrittenOnlyWhenItChanges()
+void TstHints::rewrittenOnlyWhenItChanges()
 {
     auto* status = control<QStatusBar>(m_form.get(), "StatusBar1");
     QSignalSpy written(status, &QStatusBar::messageChanged);
@@ -190,7 +190,7 @@ void TestHints::rewrittenOnlyWhenItChanges()
     QCOMPARE(written.size(), 2);
 }
 
-void TestHints::pointerOutsideTheWindow()
+void TstHints::pointerOutsideTheWindow()
 {
     auto* numP1 = control(m_form.get(), "NumP1");
     pointAt(numP1, numP1->rect().center());
@@ -199,7 +199,7 @@ void TestHints::pointerOutsideTheWindow()
     QTRY_COMPARE(shown(), QString());
 }
 
-void TestHints::qtStatusTipsAreKeptOut()
+void TstHints::qtStatusTipsAreKeptOut()
 {
     auto* label = control(m_form.get(), "Label7");
     QStatusTipEvent tip(QStringLiteral("чужая подсказка"));
@@ -212,7 +212,7 @@ void TestHints::qtStatusTipsAreKeptOut()
     QCOMPARE(shown(), periodsHint);
 }
 
-void TestHints::noPopUpHints()
+void TstHints::noPopUpHints()
 {
     // Even a control given a tooltip shows none: the program keeps pop-up hints off.
     auto* label = control(m_form.get(), "Label7");
@@ -224,5 +224,5 @@ void TestHints::noPopUpHints()
     QVERIFY(!QToolTip::isVisible());
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestHints)
+ZELKS_WINDOW_TEST_MAIN(TstHints)
 #include "tst_hints.moc"

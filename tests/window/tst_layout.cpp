@@ -137,7 +137,7 @@ const QStringList handlerNames = { "Color1Click", "EkranPaint", "Color2Click", "
 Q_DECLARE_METATYPE(plot::SpinRange)
 Q_DECLARE_METATYPE(plot::Rgb)
 
-class TestLayout : public windowtest::WindowTest {
+class TstLayout : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -171,7 +171,7 @@ private slots:
     void defaultsAreThePlotDefaults();
 };
 
-void TestLayout::readingTheLayoutRunsNoHandler()
+void TstLayout::readingTheLayoutRunsNoHandler()
 {
     // Every handler of the window ends in EkranPaint or changes the window; a fresh window that
     // was never shown has drawn no picture and is still where the layout put it.
@@ -182,7 +182,7 @@ void TestLayout::readingTheLayoutRunsNoHandler()
     QCOMPARE(control<TSpinEdit>(&fresh, "NumP1")->text(), QStringLiteral("4"));
 }
 
-void TestLayout::window()
+void TstLayout::window()
 {
     TForm1& form = *m_form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Зелки"));
@@ -209,7 +209,7 @@ void TestLayout::window()
     QVERIFY(status->statusTip().isEmpty());
 }
 
-void TestLayout::icon()
+void TstLayout::icon()
 {
     QList<QSize> sizes = m_form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
@@ -221,7 +221,7 @@ void TestLayout::icon()
     }
 }
 
-void TestLayout::controls_data()
+void TstLayout::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
@@ -292,7 +292,7 @@ void TestLayout::controls_data()
         Qt::NoFocus);
 }
 
-void TestLayout::controls()
+void TstLayout::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, className);
@@ -325,7 +325,7 @@ void TestLayout::controls()
     }
 }
 
-void TestLayout::storedOrder_data()
+void TstLayout::storedOrder_data()
 {
     // Later siblings lie above earlier ones, so the controls that take input come after the
     // labels and the plot area of the same parent.
@@ -345,7 +345,7 @@ void TestLayout::storedOrder_data()
                                    "period1", "Detail1", "Color1", "Color2", "Color5" };
 }
 
-void TestLayout::storedOrder()
+void TstLayout::storedOrder()
 {
     QFETCH(QString, parentName);
     QFETCH(QStringList, children);
@@ -356,7 +356,7 @@ void TestLayout::storedOrder()
     QCOMPARE(names, children);
 }
 
-void TestLayout::labelsAreSizedToTheirCaptions()
+void TstLayout::labelsAreSizedToTheirCaptions()
 {
     const QList<QLabel*> labels
         = m_form->findChildren<QLabel*>(QRegularExpression("^Label|^Link_"));
@@ -370,7 +370,7 @@ void TestLayout::labelsAreSizedToTheirCaptions()
     }
 }
 
-void TestLayout::fonts_data()
+void TstLayout::fonts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
@@ -402,7 +402,7 @@ void TestLayout::fonts_data()
         << "Times New Roman" << 12 << true << "Liberation Serif" << 16 << 17 << QColor(0, 0, 255);
 }
 
-void TestLayout::fonts()
+void TstLayout::fonts()
 {
     QFETCH(QString, name);
     QFETCH(QString, family);
@@ -431,7 +431,7 @@ void TestLayout::fonts()
     QCOMPARE(w->palette().color(QPalette::WindowText), colour);
 }
 
-void TestLayout::spinBoxes_data()
+void TstLayout::spinBoxes_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<plot::SpinRange>("range");
@@ -443,7 +443,7 @@ void TestLayout::spinBoxes_data()
     QTest::newRow("Detail1") << "Detail1" << plot::ranges::Detail1;
 }
 
-void TestLayout::spinBoxes()
+void TstLayout::spinBoxes()
 {
     QFETCH(QString, name);
     QFETCH(plot::SpinRange, range);
@@ -455,7 +455,7 @@ void TestLayout::spinBoxes()
     QCOMPARE(spin->Increment(), 1);
 }
 
-void TestLayout::swatches_data()
+void TstLayout::swatches_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<plot::Rgb>("colour");
@@ -466,7 +466,7 @@ void TestLayout::swatches_data()
     QTest::newRow("Color5 lower curve") << "Color5" << plot::clRed;
 }
 
-void TestLayout::swatches()
+void TstLayout::swatches()
 {
     QFETCH(QString, name);
     QFETCH(plot::Rgb, colour);
@@ -479,7 +479,7 @@ void TestLayout::swatches()
     QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), swatch->Color());
 }
 
-void TestLayout::phaseBox()
+void TstLayout::phaseBox()
 {
     const auto* phase = control<ui::PhaseComboBox>(m_form.get(), "Phase1");
     QStringList items;
@@ -492,7 +492,7 @@ void TestLayout::phaseBox()
     QCOMPARE(phase->insertPolicy(), QComboBox::NoInsert);
 }
 
-void TestLayout::aboutText()
+void TstLayout::aboutText()
 {
     auto* memo = control<TMemo>(m_form.get(), "Memo1");
     // The text, read before the memo is first shown and as it is shown.
@@ -548,7 +548,7 @@ void TestLayout::aboutText()
     QVERIFY(!ok->autoDefault());
 }
 
-void TestLayout::captionsFit_data()
+void TstLayout::captionsFit_data()
 {
     // The widths the layout was made with: each caption as wide as the font the layout names.
     QTest::addColumn<QString>("name");
@@ -580,7 +580,7 @@ void TestLayout::captionsFit_data()
                             << "Цвет осей" << 52;
 }
 
-void TestLayout::captionsFit()
+void TstLayout::captionsFit()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
@@ -601,7 +601,7 @@ void TestLayout::captionsFit()
     QVERIFY(label->x() >= 2);
 }
 
-void TestLayout::groupBoxCaptionInTheFrameLine_data()
+void TstLayout::groupBoxCaptionInTheFrameLine_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("GrBox1, titled") << "GrBox1";
@@ -609,7 +609,7 @@ void TestLayout::groupBoxCaptionInTheFrameLine_data()
     QTest::newRow("GrBox3, no title") << "GrBox3";
 }
 
-void TestLayout::groupBoxCaptionInTheFrameLine()
+void TstLayout::groupBoxCaptionInTheFrameLine()
 {
     QFETCH(QString, name);
     auto* box = control<QGroupBox>(m_form.get(), qPrintable(name));
@@ -667,7 +667,7 @@ void TestLayout::groupBoxCaptionInTheFrameLine()
     }
 }
 
-void TestLayout::siteAddress()
+void TstLayout::siteAddress()
 {
     // One address, built in: the link's caption and its hint, a web address of its own.
     const auto* link = control<ui::SiteLink>(m_form.get(), "Link_wuk");
@@ -684,7 +684,7 @@ void TestLayout::siteAddress()
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 }
 
-void TestLayout::menu()
+void TstLayout::menu()
 {
     auto* bar = control<QMenuBar>(m_form.get(), "MainMenu1");
     QCOMPARE(m_form->menuBar(), bar);
@@ -708,7 +708,7 @@ void TestLayout::menu()
     }
 }
 
-void TestLayout::focusAndTabOrder_data()
+void TstLayout::focusAndTabOrder_data()
 {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QStringList>("order");
@@ -720,7 +720,7 @@ void TestLayout::focusAndTabOrder_data()
     QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers { Qt::ShiftModifier } << backward;
 }
 
-void TestLayout::focusAndTabOrder()
+void TstLayout::focusAndTabOrder()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QStringList, order);
@@ -731,7 +731,7 @@ void TestLayout::focusAndTabOrder()
     }
 }
 
-void TestLayout::layoutBindsTheDesignsEvents()
+void TstLayout::layoutBindsTheDesignsEvents()
 {
     const QList<Binding> bindings = bindingsOfLayoutFile();
     QCOMPARE(bindings.size(), designBindings.size());
@@ -744,7 +744,7 @@ void TestLayout::layoutBindsTheDesignsEvents()
         QVERIFY2(bound.contains(handler), qPrintable(handler));
 }
 
-void TestLayout::bindingReachesItsHandler_data()
+void TstLayout::bindingReachesItsHandler_data()
 {
     QTest::addColumn<QString>("sender");
     QTest::addColumn<QString>("signal");
@@ -754,7 +754,7 @@ void TestLayout::bindingReachesItsHandler_data()
             << b.sender << b.signal << b.slot;
 }
 
-void TestLayout::bindingReachesItsHandler()
+void TstLayout::bindingReachesItsHandler()
 {
     QFETCH(QString, sender);
     QFETCH(QString, signal);
@@ -771,7 +771,7 @@ void TestLayout::bindingReachesItsHandler()
         QByteArray("1" + slotName).constData()));
 }
 
-void TestLayout::defaultsAreThePlotDefaults()
+void TstLayout::defaultsAreThePlotDefaults()
 {
     QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
     const auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
@@ -780,5 +780,5 @@ void TestLayout::defaultsAreThePlotDefaults()
     QCOMPARE(windowtest::onScreen(ekran), expected);
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestLayout)
+ZELKS_WINDOW_TEST_MAIN(TstLayout)
 #include "tst_layout.moc"

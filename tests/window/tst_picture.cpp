@@ -14,7 +14,7 @@ using windowtest::control;
 
 Q_DECLARE_METATYPE(std::function<void(plot::PlotParams&)>)
 
-class TestPicture : public windowtest::WindowTest {
+class TstPicture : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -25,14 +25,14 @@ private slots:
     void denseScreenShowsWholePixels();
 };
 
-void TestPicture::startUpPicture()
+void TstPicture::startUpPicture()
 {
     const auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
     const QImage expected = windowtest::referencePicture(plot::PlotParams {}, ekran->size());
     QCOMPARE(windowtest::onScreen(ekran), expected);
 }
 
-void TestPicture::changeRedrawsAtOnce_data()
+void TstPicture::changeRedrawsAtOnce_data()
 {
     using Change = std::function<void(plot::PlotParams&)>;
     using windowtest::clickArrow;
@@ -65,7 +65,7 @@ void TestPicture::changeRedrawsAtOnce_data()
         "Phase1", Qt::Key_Down) << 1 << Change([](plot::PlotParams& p) { p.Phase1 = 2; });
 }
 
-void TestPicture::changeRedrawsAtOnce()
+void TstPicture::changeRedrawsAtOnce()
 {
     using Change = std::function<void(plot::PlotParams&)>;
     QFETCH(Action, action);
@@ -108,7 +108,7 @@ void TestPicture::changeRedrawsAtOnce()
     QCOMPARE(ekran->picture(), windowtest::referencePicture(params, ekran->size()));
 }
 
-void TestPicture::paintDrawsTheCurrentValues()
+void TstPicture::paintDrawsTheCurrentValues()
 {
     // A paint of the platform's own (here: after the area was covered) draws afresh from the
     // controls, not from a picture kept from before.
@@ -126,7 +126,7 @@ void TestPicture::paintDrawsTheCurrentValues()
     QCOMPARE(windowtest::onScreen(ekran), expected);
 }
 
-void TestPicture::denseScreenShowsWholePixels()
+void TstPicture::denseScreenShowsWholePixels()
 {
     // On a screen of two device pixels per logical pixel the picture is drawn at the area's
     // logical size and each of its pixels becomes a 2 x 2 block: lines stay sharp, without blur.
@@ -140,5 +140,5 @@ void TestPicture::denseScreenShowsWholePixels()
         dense, expected.scaled(expected.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestPicture)
+ZELKS_WINDOW_TEST_MAIN(TstPicture)
 #include "tst_picture.moc"

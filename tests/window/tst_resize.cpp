@@ -11,7 +11,7 @@
 
 using windowtest::control;
 
-class TestResize : public windowtest::WindowTest {
+class TstResize : public windowtest::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -24,7 +24,7 @@ private slots:
     void plotAreaOfAnySize();
 };
 
-void TestResize::widening_data()
+void TstResize::widening_data()
 {
     // The outer width W counts the 8-pixel frame the layout assumes: client width W - 8.
     QTest::addColumn<int>("outerWidth");
@@ -36,7 +36,7 @@ void TestResize::widening_data()
     QTest::newRow("1000") << 1000 << 871 << 875;
 }
 
-void TestResize::widening()
+void TstResize::widening()
 {
     QFETCH(int, outerWidth);
     QFETCH(int, plotWidth);
@@ -72,7 +72,7 @@ void TestResize::widening()
     QCOMPARE(windowtest::onScreen(ekran), expected);
 }
 
-void TestResize::limits_data()
+void TstResize::limits_data()
 {
     QTest::addColumn<QSize>("asked"); // client size asked for
     QTest::addColumn<QSize>("taken");
@@ -83,7 +83,7 @@ void TestResize::limits_data()
     QTest::newRow("wider and taller") << QSize(700, 500) << QSize(700, 400);
 }
 
-void TestResize::limits()
+void TstResize::limits()
 {
     QFETCH(QSize, asked);
     QFETCH(QSize, taken);
@@ -99,7 +99,7 @@ void TestResize::limits()
     QCOMPARE(control(m_form.get(), "GrBox2")->x(), taken.width() + 8 - 125);
 }
 
-void TestResize::ruleTwiceIsRuleOnce()
+void TstResize::ruleTwiceIsRuleOnce()
 {
     m_form->resize(592, 400);
     QTRY_COMPARE(m_form->width(), 592);
@@ -113,7 +113,7 @@ void TestResize::ruleTwiceIsRuleOnce()
     QCOMPARE(twice, once);
 }
 
-void TestResize::plotAreaOfAnySize_data()
+void TstResize::plotAreaOfAnySize_data()
 {
     // Without a window manager a window can be made narrower than its minimum, and the plot area
     // then as narrow as nothing.
@@ -126,7 +126,7 @@ void TestResize::plotAreaOfAnySize_data()
     QTest::newRow("one row") << QSize(361, 1);
 }
 
-void TestResize::plotAreaOfAnySize()
+void TstResize::plotAreaOfAnySize()
 {
     QFETCH(QSize, size);
     auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
@@ -144,5 +144,5 @@ void TestResize::plotAreaOfAnySize()
     QCOMPARE(windowtest::onScreen(ekran), expected);
 }
 
-ZELKS_WINDOW_TEST_MAIN(TestResize)
+ZELKS_WINDOW_TEST_MAIN(TstResize)
 #include "tst_resize.moc"

@@ -30,11 +30,11 @@ enum class Selection {
 
 Q_DECLARE_METATYPE(Selection)
 
-class TestSelection : public windowtest::WindowTest {
+class TstSelection : public windowtest::WindowTest {
     Q_OBJECT
 
 public:
-    explicit TestSelection(QString serverError)
+    explicit TstSelection(QString serverError)
         : m_serverError(std::move(serverError))
     {
     }
@@ -54,14 +54,14 @@ private:
     QString m_serverError;
 };
 
-void TestSelection::initTestCase()
+void TstSelection::initTestCase()
 {
     if (QGuiApplication::platformName() != u"xcb")
         QSKIP(qPrintable("no X server of the test's own: " + m_serverError));
     QVERIFY(QGuiApplication::clipboard()->supportsSelection());
 }
 
-bool TestSelection::xclip(const QStringList& arguments, const QByteArray& input, QByteArray* output)
+bool TstSelection::xclip(const QStringList& arguments, const QByteArray& input, QByteArray* output)
 {
     QProcess process;
     process.start(QStringLiteral("xclip"), arguments);
@@ -75,7 +75,7 @@ bool TestSelection::xclip(const QStringList& arguments, const QByteArray& input,
     return done;
 }
 
-bool TestSelection::selectionOffers(const QString& target, const QByteArray& expected)
+bool TstSelection::selectionOffers(const QString& target, const QByteArray& expected)
 {
     for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QTest::qWait(100)) {
         QByteArray offered;
@@ -86,7 +86,7 @@ bool TestSelection::selectionOffers(const QString& target, const QByteArray& exp
     return false;
 }
 
-void TestSelection::middleClick_data()
+void TstSelection::middleClick_data()
 {
     QTest::addColumn<Selection>("selection");
     QTest::addColumn<QString>("inserted");
@@ -100,7 +100,7 @@ void TestSelection::middleClick_data()
     QTest::newRow("another program's, without text") << Selection::NoText << "";
 }
 
-void TestSelection::middleClick()
+void TstSelection::middleClick()
 {
     QFETCH(Selection, selection);
     QFETCH(QString, inserted);
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     }
     ui::GuardedApplication application(argc, argv);
     ui::pinFontSubstitutions();
-    TestSelection test(QString::fromStdString(server.error()));
+    TstSelection test(QString::fromStdString(server.error()));
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -100,7 +100,7 @@ Fill colours(int n)
 Q_DECLARE_METATYPE(Pixels)
 Q_DECLARE_METATYPE(Indices)
 
-class tst_PngFile : public QObject {
+class TstPngFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -113,7 +113,7 @@ private slots:
     void indicesRefused();
 };
 
-void tst_PngFile::decodesToThePixels_data()
+void TstPngFile::decodesToThePixels_data()
 {
     QTest::addColumn<Pixels>("picture");
     QTest::addColumn<bool>("palette");
@@ -131,7 +131,7 @@ void tst_PngFile::decodesToThePixels_data()
         << pixels(8, 8, 8, [](int x, int) { return x % 2 ? 0x00ff0000u : 0xffff0000u; }) << true;
 }
 
-void tst_PngFile::decodesToThePixels()
+void TstPngFile::decodesToThePixels()
 {
     QFETCH(Pixels, picture);
     QFETCH(bool, palette);
@@ -161,7 +161,7 @@ void tst_PngFile::decodesToThePixels()
     QCOMPARE(again, bytes);
 }
 
-void tst_PngFile::emptyImageIsRefused()
+void TstPngFile::emptyImageIsRefused()
 {
     std::uint32_t pixel = 0;
     std::string bytes;
@@ -169,7 +169,7 @@ void tst_PngFile::emptyImageIsRefused()
     QVERIFY(render::encodePng({ &pixel, 5, 0, 5 }, bytes).has_value());
 }
 
-void tst_PngFile::indicesDecodeThroughTheirPalette_data()
+void TstPngFile::indicesDecodeThroughTheirPalette_data()
 {
     QTest::addColumn<Indices>("picture");
 
@@ -183,7 +183,7 @@ void tst_PngFile::indicesDecodeThroughTheirPalette_data()
     QTest::newRow("palette longer than the colours used") << unused;
 }
 
-void tst_PngFile::indicesDecodeThroughTheirPalette()
+void TstPngFile::indicesDecodeThroughTheirPalette()
 {
     QFETCH(Indices, picture);
 
@@ -216,7 +216,7 @@ void tst_PngFile::indicesDecodeThroughTheirPalette()
     QCOMPARE(again, bytes);
 }
 
-void tst_PngFile::indicesRefused_data()
+void TstPngFile::indicesRefused_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -228,7 +228,7 @@ void tst_PngFile::indicesRefused_data()
     QTest::newRow("257 colours") << 5 << 5 << 257;
 }
 
-void tst_PngFile::indicesRefused()
+void TstPngFile::indicesRefused()
 {
     QFETCH(int, width);
     QFETCH(int, height);
@@ -242,5 +242,5 @@ void tst_PngFile::indicesRefused()
     QVERIFY(bytes.empty());
 }
 
-QTEST_APPLESS_MAIN(tst_PngFile)
+QTEST_APPLESS_MAIN(TstPngFile)
 #include "tst_pngfile.moc"

@@ -138,7 +138,7 @@ std::vector<std::pair<std::size_t, std::size_t>> nearInX(
 Q_DECLARE_METATYPE(Drawing)
 Q_DECLARE_METATYPE(Picture)
 
-class tst_SvgCanvas : public QObject {
+class TstSvgCanvas : public QObject {
     Q_OBJECT
 
 private slots:
@@ -153,7 +153,7 @@ private:
     static void pictures();
 };
 
-void tst_SvgCanvas::pictures()
+void TstSvgCanvas::pictures()
 {
     QTest::addColumn<Picture>("picture");
 
@@ -184,12 +184,12 @@ void tst_SvgCanvas::pictures()
     QTest::newRow("widths and fills mixed") << scribble(3, 1500, 10);
 }
 
-void tst_SvgCanvas::sameLines_data()
+void TstSvgCanvas::sameLines_data()
 {
     pictures();
 }
 
-void tst_SvgCanvas::sameLines()
+void TstSvgCanvas::sameLines()
 {
     QFETCH(Picture, picture);
     const svgtest::Drawing expected
@@ -244,7 +244,7 @@ void tst_SvgCanvas::sameLines()
         }
 }
 
-void tst_SvgCanvas::startUpPictureIsSixElements()
+void TstSvgCanvas::startUpPictureIsSixElements()
 {
     // The fill, the axes, the baselines with the markers, and one path a curve.
     const svgtest::Drawing drawn = svgtest::readDrawing(svgOf(rendered(plot::PlotParams {})));
@@ -252,7 +252,7 @@ void tst_SvgCanvas::startUpPictureIsSixElements()
     QCOMPARE(drawn.lines.size(), 385);
 }
 
-void tst_SvgCanvas::elements_data()
+void TstSvgCanvas::elements_data()
 {
     QTest::addColumn<Drawing>("drawing");
     QTest::addColumn<QString>("expected");
@@ -393,7 +393,7 @@ void tst_SvgCanvas::elements_data()
            "<rect x=\"10\" y=\"0\" width=\"10\" height=\"10\" fill=\"#FFFFFF\"/>\n";
 }
 
-void tst_SvgCanvas::elements()
+void TstSvgCanvas::elements()
 {
     QFETCH(Drawing, drawing);
     QFETCH(QString, expected);
@@ -403,7 +403,7 @@ void tst_SvgCanvas::elements()
     QCOMPARE(body(canvas), expected);
 }
 
-void tst_SvgCanvas::document()
+void TstSvgCanvas::document()
 {
     render::SvgCanvas canvas(500, 200);
     const std::string document = canvas.document();
@@ -415,5 +415,5 @@ void tst_SvgCanvas::document()
                        "</svg>\n"));
 }
 
-QTEST_APPLESS_MAIN(tst_SvgCanvas)
+QTEST_APPLESS_MAIN(TstSvgCanvas)
 #include "tst_svgcanvas.moc"
