@@ -63,18 +63,15 @@ void TstKeyboard::keys(const QStringList& names)
 
 void TstKeyboard::initTestCase()
 {
-    for (const char* tool : { "Xvfb", "openbox", "xdotool", "import" })
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            QSKIP(qPrintable(
-                QString("%1 is not installed; the set-up script installs it").arg(tool)));
+    if (const QString missing
+        = testsupport::missingProgram({ "Xvfb", "openbox", "xdotool", "import" });
+        !missing.isEmpty())
+        QSKIP(qPrintable(missing + " is not installed; the set-up script installs it"));
     m_server = std::make_unique<testx::XServer>();
     if (m_server->display().empty())
         QSKIP(qPrintable("Xvfb cannot start here: " + QString::fromStdString(m_server->error())));
 
-    m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert("DISPLAY", QString::fromStdString(m_server->display()));
-    m_environment.remove("QT_QPA_PLATFORM");
-    m_environment.remove("WAYLAND_DISPLAY");
+    m_environment = testsupport::onDisplay(QString::fromStdString(m_server->display()));
     QVERIFY(QDir().mkpath(m_dir.filePath("home")));
     m_environment.insert("HOME", m_dir.filePath("home"));
     m_environment.remove("XDG_CONFIG_HOME");

@@ -87,19 +87,15 @@ private:
 
 void TstScreen::initTestCase()
 {
-    for (const char* tool : { "Xvfb", "xdotool", "import" })
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            QSKIP(qPrintable(
-                QString("%1 is not installed; the set-up script installs it").arg(tool)));
+    if (const QString missing = testsupport::missingProgram({ "Xvfb", "xdotool", "import" });
+        !missing.isEmpty())
+        QSKIP(qPrintable(missing + " is not installed; the set-up script installs it"));
 
     m_server = std::make_unique<testx::XServer>();
     if (m_server->display().empty())
         QSKIP(qPrintable("Xvfb cannot start here: " + QString::fromStdString(m_server->error())));
 
-    m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert("DISPLAY", QString::fromStdString(m_server->display()));
-    m_environment.remove("QT_QPA_PLATFORM");
-    m_environment.remove("WAYLAND_DISPLAY");
+    m_environment = testsupport::onDisplay(QString::fromStdString(m_server->display()));
     // The desktop's opener is the stand-in; no browser setting may take its place.
     m_environment.remove("BROWSER");
     m_environment.remove("DEFAULT_BROWSER");

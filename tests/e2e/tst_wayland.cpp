@@ -67,10 +67,9 @@ private:
 
 void TstWayland::initTestCase()
 {
-    for (const char* tool : { "weston", "weston-screenshooter" })
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            QSKIP(qPrintable(
-                QString("%1 is not installed; the set-up script installs it").arg(tool)));
+    if (const QString missing = testsupport::missingProgram({ "weston", "weston-screenshooter" });
+        !missing.isEmpty())
+        QSKIP(qPrintable(missing + " is not installed; the set-up script installs it"));
     if (QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms")
             .entryList({ "libqwayland*.so" }, QDir::Files)
             .isEmpty())

@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 namespace testsupport {
 
@@ -20,6 +22,25 @@ inline QProcessEnvironment withoutDisplay()
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         environment.remove(QString::fromLatin1(name));
     return environment;
+}
+
+// withoutDisplay() with DISPLAY naming display: a program run in it shows its window on that X
+// server and nowhere else.
+inline QProcessEnvironment onDisplay(const QString& display)
+{
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    return environment;
+}
+
+// The first of the programs a test needs that is not on the PATH, or an empty string; the test
+// skips with "<it> is not installed; the set-up script installs it".
+inline QString missingProgram(std::initializer_list<const char*> programs)
+{
+    for (const char* program : programs)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            return QString::fromLatin1(program);
+    return {};
 }
 
 // What a program run to its end did.
