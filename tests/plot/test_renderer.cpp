@@ -78,11 +78,11 @@ using testsupport::Point;
 
 // What a picture shows, read back from its operations: the period markers (lines of width 1 up
 // to the top) and the points of each curve, told apart by the pen colour before each line.
-struct Picture {
+struct CurvesShown {
     std::vector<std::int32_t> markers;
     std::vector<Point> upper, middle, lower;
 
-    explicit Picture(const std::vector<Operation>& ops, const PlotParams& p)
+    explicit CurvesShown(const std::vector<Operation>& ops, const PlotParams& p)
     {
         std::int32_t width = 0;
         plot::Rgb pen {};
@@ -139,7 +139,7 @@ TEST(StartUpPicture, FrameAxesAndBaselines)
 TEST(StartUpPicture, MarkersAndCurvePoints)
 {
     const PlotParams p;
-    const Picture picture(record(p), p);
+    const CurvesShown picture(record(p), p);
     // 6.28 rather than 2 pi puts the fourth marker at 264, not 265.
     EXPECT_EQ(picture.markers, (std::vector<std::int32_t> { 20, 101, 183, 264, 346 }));
     ASSERT_EQ(picture.samples(), 126u);
@@ -190,7 +190,7 @@ struct EdgeCase {
     std::function<void(PlotParams&)> change;
     std::size_t markers;
     std::size_t samples;
-    std::function<void(const Picture&)> check;
+    std::function<void(const CurvesShown&)> check;
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* out)
@@ -206,7 +206,7 @@ TEST_P(RangeEdges, DrawsWhatTheFormulasGive)
     PlotParams p;
     c.change(p);
     const std::vector<Operation> ops = record(p);
-    const Picture picture(ops, p);
+    const CurvesShown picture(ops, p);
     EXPECT_EQ(picture.markers.size(), c.markers);
     EXPECT_EQ(picture.samples(), c.samples);
     if (c.check)
@@ -214,7 +214,7 @@ TEST_P(RangeEdges, DrawsWhatTheFormulasGive)
     EXPECT_EQ(ops, transcription<long double>(p));
 }
 
-void middleStartsAt(const Picture& picture, std::int32_t y)
+void middleStartsAt(const CurvesShown& picture, std::int32_t y)
 {
     ASSERT_FALSE(picture.middle.empty());
     EXPECT_EQ(picture.middle.front(), (Point { 20, y }));
@@ -222,21 +222,21 @@ void middleStartsAt(const Picture& picture, std::int32_t y)
 
 INSTANTIATE_TEST_SUITE_P(Picture, RangeEdges,
     testing::Values(EdgeCase { "phase_0", [](PlotParams& p) { p.Phase1 = 0; }, 5, 126,
-                        [](const Picture& pic) { middleStartsAt(pic, 150); } },
+                        [](const CurvesShown& pic) { middleStartsAt(pic, 150); } },
         EdgeCase { "phase_180", [](PlotParams& p) { p.Phase1 = 2; }, 5, 126,
-            [](const Picture& pic) { middleStartsAt(pic, 150); } }, // 8 sin 3.14 = 0.013
+            [](const CurvesShown& pic) { middleStartsAt(pic, 150); } }, // 8 sin 3.14 = 0.013
         EdgeCase { "phase_270", [](PlotParams& p) { p.Phase1 = 3; }, 5, 126,
-            [](const Picture& pic) { middleStartsAt(pic, 143); } },
+            [](const CurvesShown& pic) { middleStartsAt(pic, 143); } },
         EdgeCase { "no_phase_entry", [](PlotParams& p) { p.Phase1 = plot::noPhaseEntry; }, 5, 126,
-            [](const Picture& pic) { middleStartsAt(pic, 143); } },
+            [](const CurvesShown& pic) { middleStartsAt(pic, 143); } },
         EdgeCase { "middle_without_periods", [](PlotParams& p) { p.NumP2 = 0; }, 5, 126,
-            [](const Picture& pic) {
+            [](const CurvesShown& pic) {
                 for (const Point& point : pic.middle)
                     EXPECT_EQ(point.y, 157);
                 EXPECT_EQ(pic.lower.back(), (Point { 345, 274 })); // one sum, truncated once
             } },
         EdgeCase { "middle_amplitude_zero", [](PlotParams& p) { p.Amplitud2 = 0; }, 5, 126,
-            [](const Picture& pic) {
+            [](const CurvesShown& pic) {
                 for (std::size_t i = 0; i < pic.samples(); ++i) {
                     EXPECT_EQ(pic.middle[i].y, 150);
                     EXPECT_EQ(pic.lower[i].y - 270, pic.upper[i].y - 60);
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, RangeEdges,
         EdgeCase { "bound_uses_two_pi", [](PlotParams& p) { p.NumP1 = 5, p.period1 = 10; }, 6, 158,
             nullptr }, // 6.28 in the bound would give 157 samples
         EdgeCase { "no_periods", [](PlotParams& p) { p.NumP1 = 0; }, 1, 0,
-            [](const Picture& pic) { EXPECT_EQ(pic.markers.front(), 20); } },
+            [](const CurvesShown& pic) { EXPECT_EQ(pic.markers.front(), 20); } },
         EdgeCase { "negative_periods", [](PlotParams& p) { p.NumP1 = -3; }, 0, 0, nullptr },
         EdgeCase { "no_detail", [](PlotParams& p) { p.Detail1 = 0; }, 5, 0, nullptr },
         EdgeCase { "negative_detail", [](PlotParams& p) { p.Detail1 = -7; }, 5, 0, nullptr },
@@ -259,12 +259,12 @@ INSTANTIATE_TEST_SUITE_P(Picture, RangeEdges,
             629, nullptr },
         EdgeCase { "full_amplitudes_in_phase",
             [](PlotParams& p) { p.Amplitud1 = 30, p.Amplitud2 = 30, p.Phase1 = 0; }, 5, 126,
-            [](const Picture& pic) {
+            [](const CurvesShown& pic) {
                 EXPECT_EQ(ySpan(pic.middle), std::make_pair(121, 179));
                 EXPECT_EQ(ySpan(pic.lower), std::make_pair(218, 322));
             } },
         EdgeCase { "amplitude_typed_beyond_range", [](PlotParams& p) { p.Amplitud1 = 45; }, 5, 126,
-            [](const Picture& pic) { EXPECT_EQ(ySpan(pic.upper), std::make_pair(16, 104)); } }),
+            [](const CurvesShown& pic) { EXPECT_EQ(ySpan(pic.upper), std::make_pair(16, 104)); } }),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 // The renderer takes a quicker sine where it provably truncates the same; over many parameter
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, StartPhaseBeyondEntries,
 
 TEST(StartPhaseBeyondEntries, CancelledPhaseSample94IsTheFormulasPixel)
 {
-    const Picture picture(record(cancelledPhase), cancelledPhase);
+    const CurvesShown picture(record(cancelledPhase), cancelledPhase);
     ASSERT_EQ(picture.samples(), 189u); // B = 60 pi = 188.5
     EXPECT_EQ(picture.middle[94].y, -200065462);
 }
@@ -407,7 +407,7 @@ TEST_P(MarkerTrimming, StopsAtTheEdgeAndWithinTheBound)
     PlotParams p;
     p.NumP1 = c.periods;
     p.period1 = c.scale;
-    const Picture picture(record(p, c.width), p);
+    const CurvesShown picture(record(p, c.width), p);
     EXPECT_EQ(picture.markers, c.markers);
     EXPECT_LE(picture.markers.size(), static_cast<std::size_t>(std::max(c.width, 21) / 6 + 2));
 }
@@ -436,7 +436,7 @@ struct AbsurdCase {
     const char* name;
     std::function<void(PlotParams&)> change;
     std::int32_t width;
-    std::function<void(const Picture&)> check;
+    std::function<void(const CurvesShown&)> check;
 };
 
 void PrintTo(const AbsurdCase& c, std::ostream* out)
@@ -452,13 +452,13 @@ TEST_P(AbsurdInput, EndsWithinTheBudget)
     PlotParams p;
     c.change(p);
     const std::vector<Operation> ops = record(p, c.width);
-    const Picture picture(ops, p);
+    const CurvesShown picture(ops, p);
     EXPECT_LE(picture.samples(), static_cast<std::size_t>(plot::sampleBudget));
     if (c.check)
         c.check(picture);
 }
 
-void runsAcrossThePlotArea(const Picture& pic, std::int32_t width)
+void runsAcrossThePlotArea(const CurvesShown& pic, std::int32_t width)
 {
     ASSERT_FALSE(pic.upper.empty());
     EXPECT_EQ(pic.upper.front(), (Point { 20, 60 }));
@@ -470,7 +470,7 @@ void runsAcrossThePlotArea(const Picture& pic, std::int32_t width)
 INSTANTIATE_TEST_SUITE_P(Picture, AbsurdInput,
     testing::Values(
         AbsurdCase { "huge_detail", [](PlotParams& p) { p.NumP1 = 20, p.Detail1 = int32Max; }, 361,
-            [](const Picture& pic) {
+            [](const CurvesShown& pic) {
                 EXPECT_EQ(pic.markers.size(), 21u);
                 EXPECT_EQ(pic.samples(), static_cast<std::size_t>(plot::sampleBudget));
                 runsAcrossThePlotArea(pic, 361);
@@ -478,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, AbsurdInput,
                 EXPECT_EQ(ySpan(pic.upper), std::make_pair(31, 89));
             } },
         AbsurdCase { "huge_periods", [](PlotParams& p) { p.NumP1 = int32Max; }, 361,
-            [](const Picture& pic) {
+            [](const CurvesShown& pic) {
                 // Only the markers up to the first one past the right edge.
                 EXPECT_EQ(pic.markers, (std::vector<std::int32_t> { 20, 101, 183, 264, 346, 428 }));
                 // Every sample up to the first one past the edge, as the formulas give them.
@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, AbsurdInput,
                 EXPECT_EQ(pic.upper[5], (Point { 33, 85 }));
             } },
         AbsurdCase { "most_negative_scale", [](PlotParams& p) { p.period1 = int32Min; }, 361,
-            [](const Picture& pic) {
+            [](const CurvesShown& pic) {
                 // Few enough samples to draw them all, every one after the first far off the left.
                 ASSERT_EQ(pic.samples(), 126u);
                 EXPECT_EQ(pic.upper.front().x, 20);
@@ -498,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, AbsurdInput,
             } },
         AbsurdCase { "no_scale_and_huge_detail",
             [](PlotParams& p) { p.period1 = 0, p.Detail1 = int32Max, p.NumP1 = int32Max; }, 361,
-            [](const Picture& pic) {
+            [](const CurvesShown& pic) {
                 EXPECT_EQ(pic.markers, (std::vector<std::int32_t> { 20 }));
                 for (const Point& point : pic.upper)
                     EXPECT_EQ(point.x, 20);
@@ -519,13 +519,13 @@ INSTANTIATE_TEST_SUITE_P(Picture, AbsurdInput,
             361, nullptr },
         AbsurdCase { "huge_amplitudes",
             [](PlotParams& p) { p.Amplitud1 = int32Max, p.Amplitud2 = int32Min; }, 361,
-            [](const Picture& pic) { EXPECT_EQ(pic.samples(), 126u); } },
+            [](const CurvesShown& pic) { EXPECT_EQ(pic.samples(), 126u); } },
         AbsurdCase { "huge_detail_on_the_widest_area",
             [](PlotParams& p) { p.NumP1 = int32Max, p.Detail1 = int32Max, p.period1 = 1; }, 16384,
-            [](const Picture& pic) { runsAcrossThePlotArea(pic, 16384); } },
+            [](const CurvesShown& pic) { runsAcrossThePlotArea(pic, 16384); } },
         AbsurdCase { "scale_below_detail_beyond_budget",
             [](PlotParams& p) { p.NumP1 = 100, p.Detail1 = 1000, p.period1 = 1; }, 361,
-            [](const Picture& pic) { runsAcrossThePlotArea(pic, 361); } }),
+            [](const CurvesShown& pic) { runsAcrossThePlotArea(pic, 361); } }),
     [](const testing::TestParamInfo<AbsurdCase>& info) { return std::string(info.param.name); });
 
 } // namespace

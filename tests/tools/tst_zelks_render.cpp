@@ -21,16 +21,16 @@
 
 namespace {
 
-struct Picture {
+struct PictureRequest {
     plot::PlotParams params;
     int width = 361;
     int height = 361;
     double pixelRatio = 1.0; // of the PNG
 };
 
-Picture changed(const std::function<void(Picture&)>& change)
+PictureRequest changed(const std::function<void(PictureRequest&)>& change)
 {
-    Picture picture;
+    PictureRequest picture;
     change(picture);
     return picture;
 }
@@ -87,7 +87,7 @@ QStringList listing(const QByteArray& out)
     return lines;
 }
 
-QStringList expectedListing(const Picture& picture)
+QStringList expectedListing(const PictureRequest& picture)
 {
     plot::RecordingCanvas canvas;
     plot::render(picture.params, picture.width, picture.height, canvas);
@@ -97,14 +97,14 @@ QStringList expectedListing(const Picture& picture)
     return lines;
 }
 
-QImage expectedImage(const Picture& picture)
+QImage expectedImage(const PictureRequest& picture)
 {
     return testsupport::referencePicture(
         picture.params, QSize(picture.width, picture.height), picture.pixelRatio);
 }
 
 // lineTo operations that paint something, that is, that leave the current position.
-int paintingLines(const Picture& picture)
+int paintingLines(const PictureRequest& picture)
 {
     plot::RecordingCanvas canvas;
     plot::render(picture.params, picture.width, picture.height, canvas);
@@ -131,7 +131,7 @@ QString attribute(const QXmlStreamAttributes& attributes, const char* name)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Picture)
+Q_DECLARE_METATYPE(PictureRequest)
 Q_DECLARE_METATYPE(Spots)
 Q_DECLARE_METATYPE(Output)
 
@@ -176,114 +176,119 @@ void TstZelksRender::defaultListing()
     const QStringList opening { "brush #000000", "fill 0 0 361 361", "pen-color #808080",
         "pen-width 2", "move 15 341", "line 356 341" };
     QCOMPARE(lines.mid(0, opening.size()), opening);
-    QCOMPARE(lines, expectedListing(Picture {}));
+    QCOMPARE(lines, expectedListing(PictureRequest {}));
 }
 
 void TstZelksRender::options_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<PictureRequest>("picture");
     QTest::addColumn<int>("lineCount"); // -1: not checked
     QTest::addColumn<Spots>("spots");
 
     // Listing indices of the default picture: 25 + 9 i is sample i's upper move, then its colour
     // and line; the middle curve follows at +3, the lower at +6. Period marker k moves at 15 + 2 k.
     QTest::newRow("phase none selects no entry")
-        << QStringList { "--phase", "none" } << changed([](Picture& p) { p.params.Phase1 = -1; })
-        << 1159 << Spots { { 28, "move 20 143" } };
+        << QStringList { "--phase", "none" }
+        << changed([](PictureRequest& p) { p.params.Phase1 = -1; }) << 1159
+        << Spots { { 28, "move 20 143" } };
     QTest::newRow("phase 0") << QStringList { "--phase", "0" }
-                             << changed([](Picture& p) { p.params.Phase1 = 0; }) << 1159
+                             << changed([](PictureRequest& p) { p.params.Phase1 = 0; }) << 1159
                              << Spots { { 28, "move 20 150" } };
-    QTest::newRow("phase 90") << QStringList { "--phase", "90" } << Picture {} << 1159
+    QTest::newRow("phase 90") << QStringList { "--phase", "90" } << PictureRequest {} << 1159
                               << Spots { { 28, "move 20 157" } };
     QTest::newRow("phase 180") << QStringList { "--phase", "180" }
-                               << changed([](Picture& p) { p.params.Phase1 = 2; }) << 1159
+                               << changed([](PictureRequest& p) { p.params.Phase1 = 2; }) << 1159
                                << Spots { { 28, "move 20 150" } };
     QTest::newRow("phase 270") << QStringList { "--phase", "270" }
-                               << changed([](Picture& p) { p.params.Phase1 = 3; }) << 1159
+                               << changed([](PictureRequest& p) { p.params.Phase1 = 3; }) << 1159
                                << Spots { { 28, "move 20 143" } };
     QTest::newRow("periods2 0 flattens the middle curve")
-        << QStringList { "--periods2", "0" } << changed([](Picture& p) { p.params.NumP2 = 0; })
-        << 1159 << Spots { { -1, "line 345 274" }, { -4, "line 345 157" } };
+        << QStringList { "--periods2", "0" }
+        << changed([](PictureRequest& p) { p.params.NumP2 = 0; }) << 1159
+        << Spots { { -1, "line 345 274" }, { -4, "line 345 157" } };
     QTest::newRow("periods1 5 detail 5 scale 10") << QStringList { "--periods1", "5", "--detail",
-        "5", "--scale", "10" } << changed([](Picture& p) {
+        "5", "--scale", "10" } << changed([](PictureRequest& p) {
         p.params.NumP1 = 5;
         p.params.Detail1 = 5;
         p.params.period1 = 10;
     }) << 27 + 158 * 9 << Spots { { 27, "move 20 60" } };
     QTest::newRow("periods1 0 leaves one marker")
-        << QStringList { "--periods1", "0" } << changed([](Picture& p) { p.params.NumP1 = 0; })
-        << 17 << Spots { { -2, "move 20 346" }, { -1, "line 20 5" } };
-    QTest::newRow("periods1 negative")
-        << QStringList { "--periods1", "-3" } << changed([](Picture& p) { p.params.NumP1 = -3; })
-        << 15 << Spots { { -1, "line 356 270" } };
+        << QStringList { "--periods1", "0" }
+        << changed([](PictureRequest& p) { p.params.NumP1 = 0; }) << 17
+        << Spots { { -2, "move 20 346" }, { -1, "line 20 5" } };
+    QTest::newRow("periods1 negative") << QStringList { "--periods1", "-3" }
+                                       << changed([](PictureRequest& p) { p.params.NumP1 = -3; })
+                                       << 15 << Spots { { -1, "line 356 270" } };
     QTest::newRow("periods1 at the 32-bit minimum")
         << QStringList { "--periods1", "-2147483648" }
-        << changed([](Picture& p) { p.params.NumP1 = INT32_MIN; }) << 15 << Spots {};
+        << changed([](PictureRequest& p) { p.params.NumP1 = INT32_MIN; }) << 15 << Spots {};
     QTest::newRow("detail 0 leaves the markers")
-        << QStringList { "--detail", "0" } << changed([](Picture& p) { p.params.Detail1 = 0; })
-        << 25 << Spots { { -1, "line 346 5" } };
+        << QStringList { "--detail", "0" }
+        << changed([](PictureRequest& p) { p.params.Detail1 = 0; }) << 25
+        << Spots { { -1, "line 346 5" } };
     QTest::newRow("amplitude1 1") << QStringList { "--amplitude1", "1" }
-                                  << changed([](Picture& p) { p.params.Amplitud1 = 1; }) << 1159
-                                  << Spots { { 27, "line 20 60" }, { 36, "line 22 60" } };
+                                  << changed([](PictureRequest& p) { p.params.Amplitud1 = 1; })
+                                  << 1159 << Spots { { 27, "line 20 60" }, { 36, "line 22 60" } };
     QTest::newRow("amplitude2 0 puts the middle curve on its baseline")
         << QStringList { "--amplitude2", "0" }
-        << changed([](Picture& p) { p.params.Amplitud2 = 0; }) << 1159
+        << changed([](PictureRequest& p) { p.params.Amplitud2 = 0; }) << 1159
         << Spots { { 28, "move 20 150" }, { 39, "line 22 150" } };
     QTest::newRow("scale 1 moves the markers")
-        << QStringList { "--scale", "1" } << changed([](Picture& p) { p.params.period1 = 1; }) << -1
+        << QStringList { "--scale", "1" }
+        << changed([](PictureRequest& p) { p.params.period1 = 1; }) << -1
         << Spots { { 17, "move 26 346" } };
     QTest::newRow("background") << QStringList { "--background", "#FF0000" }
-                                << changed([](Picture& p) { p.params.Color1 = plot::clRed; })
+                                << changed([](PictureRequest& p) { p.params.Color1 = plot::clRed; })
                                 << 1159 << Spots { { 0, "brush #FF0000" } };
     QTest::newRow("background lower case without #") << QStringList { "--background",
-        "00ff80" } << changed([](Picture& p) {
+        "00ff80" } << changed([](PictureRequest& p) {
         p.params.Color1 = { 0, 255, 128 };
     }) << 1159 << Spots { { 0, "brush #00FF80" } };
-    QTest::newRow("axes") << QStringList { "--axes", "#ABCDEF" } << changed([](Picture& p) {
+    QTest::newRow("axes") << QStringList { "--axes", "#ABCDEF" } << changed([](PictureRequest& p) {
         p.params.Color2 = { 0xAB, 0xCD, 0xEF };
     }) << 1159 << Spots { { 2, "pen-color #ABCDEF" } };
     QTest::newRow("color1 is the upper curve") << QStringList { "--color1",
-        "#123456" } << changed([](Picture& p) {
+        "#123456" } << changed([](PictureRequest& p) {
         p.params.Color3 = { 0x12, 0x34, 0x56 };
     }) << 1159 << Spots { { 26, "pen-color #123456" } };
     QTest::newRow("color2 is the middle curve") << QStringList { "--color2",
-        "#654321" } << changed([](Picture& p) {
+        "#654321" } << changed([](PictureRequest& p) {
         p.params.Color4 = { 0x65, 0x43, 0x21 };
     }) << 1159 << Spots { { 29, "pen-color #654321" } };
     QTest::newRow("color3 is the lower curve") << QStringList { "--color3",
-        "#FFFFFF" } << changed([](Picture& p) {
+        "#FFFFFF" } << changed([](PictureRequest& p) {
         p.params.Color5 = { 255, 255, 255 };
     }) << 1159 << Spots { { 32, "pen-color #FFFFFF" }, { -2, "pen-color #FFFFFF" } };
     QTest::newRow("width") << QStringList { "--width", "500" }
-                           << changed([](Picture& p) { p.width = 500; }) << 1159
+                           << changed([](PictureRequest& p) { p.width = 500; }) << 1159
                            << Spots { { 1, "fill 0 0 500 361" }, { 5, "line 495 341" } };
     QTest::newRow("height") << QStringList { "--height", "400" }
-                            << changed([](Picture& p) { p.height = 400; }) << 1159
+                            << changed([](PictureRequest& p) { p.height = 400; }) << 1159
                             << Spots { { 1, "fill 0 0 361 400" }, { 4, "move 15 380" } };
     QTest::newRow("smallest area") << QStringList { "--width", "1", "--height", "1" }
-                                   << changed([](Picture& p) { p.width = p.height = 1; }) << 1159
-                                   << Spots { { 1, "fill 0 0 1 1" } };
+                                   << changed([](PictureRequest& p) { p.width = p.height = 1; })
+                                   << 1159 << Spots { { 1, "fill 0 0 1 1" } };
     QTest::newRow("largest area") << QStringList { "--width", "16384", "--height", "16384" }
-                                  << changed([](Picture& p) { p.width = p.height = 16384; }) << 1159
-                                  << Spots { { 1, "fill 0 0 16384 16384" } };
+                                  << changed([](PictureRequest& p) { p.width = p.height = 16384; })
+                                  << 1159 << Spots { { 1, "fill 0 0 16384 16384" } };
     QTest::newRow("name=value form")
-        << QStringList { "--periods2=0" } << changed([](Picture& p) { p.params.NumP2 = 0; }) << 1159
-        << Spots { { -1, "line 345 274" } };
-    QTest::newRow("plus sign") << QStringList { "--periods1", "+4" } << Picture {} << 1159
+        << QStringList { "--periods2=0" } << changed([](PictureRequest& p) { p.params.NumP2 = 0; })
+        << 1159 << Spots { { -1, "line 345 274" } };
+    QTest::newRow("plus sign") << QStringList { "--periods1", "+4" } << PictureRequest {} << 1159
                                << Spots {};
     QTest::newRow("leading zeros")
-        << QStringList { "--scale", "007" } << changed([](Picture& p) { p.params.period1 = 7; })
-        << -1 << Spots {};
+        << QStringList { "--scale", "007" }
+        << changed([](PictureRequest& p) { p.params.period1 = 7; }) << -1 << Spots {};
     QTest::newRow("the last of a repeated option counts")
         << QStringList { "--periods2", "3", "--periods2", "0" }
-        << changed([](Picture& p) { p.params.NumP2 = 0; }) << 1159
+        << changed([](PictureRequest& p) { p.params.NumP2 = 0; }) << 1159
         << Spots { { -1, "line 345 274" } };
     QTest::newRow("all at once") << QStringList { "--periods1", "3", "--amplitude1", "20",
         "--periods2", "5", "--amplitude2", "25", "--phase", "180", "--scale", "9", "--detail", "7",
         "--width", "300", "--height", "250", "--background", "#010203", "--axes", "#040506",
         "--color1", "#070809", "--color2", "#0A0B0C", "--color3",
-        "#0D0E0F" } << changed([](Picture& p) {
+        "#0D0E0F" } << changed([](PictureRequest& p) {
         p.params = { 3, 20, 5, 25, 2, 9, 7, p.params.unit, { 1, 2, 3 }, { 4, 5, 6 }, { 7, 8, 9 },
             { 10, 11, 12 }, { 13, 14, 15 } };
         p.width = 300;
@@ -294,7 +299,7 @@ void TstZelksRender::options_data()
 void TstZelksRender::options()
 {
     QFETCH(QStringList, args);
-    QFETCH(Picture, picture);
+    QFETCH(PictureRequest, picture);
     QFETCH(int, lineCount);
     QFETCH(Spots, spots);
 
@@ -508,7 +513,7 @@ void TstZelksRender::pngMatchesRasterCanvas()
     const Run run = runRender({ "--periods2", "3", "--phase", "none", "-o", path });
     QCOMPARE(run.exitCode, 0);
     const QImage written = QImage(path, "PNG").convertToFormat(QImage::Format_RGB32);
-    Picture picture;
+    PictureRequest picture;
     picture.params.NumP2 = 3;
     picture.params.Phase1 = -1;
     QCOMPARE(written, expectedImage(picture));
@@ -534,11 +539,11 @@ void TstZelksRender::atAPixelRatio_data()
 {
     QTest::addColumn<QString>("ratio"); // as typed
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<PictureRequest>("picture");
     QTest::addColumn<QSize>("size"); // of the PNG
 
     const QStringList wide { "--width", "500", "--height", "200", "--periods2", "3" };
-    Picture widePicture = changed([](Picture& p) {
+    PictureRequest widePicture = changed([](PictureRequest& p) {
         p.width = 500, p.height = 200;
         p.params.NumP2 = 3;
     });
@@ -555,7 +560,7 @@ void TstZelksRender::atAPixelRatio_data()
         { "3", 3.0, { 1083, 1083 }, { 1500, 600 } },
         { "4.0", 4.0, { 1444, 1444 }, { 2000, 800 } } };
     for (const Ratio& r : ratios) {
-        Picture startUp;
+        PictureRequest startUp;
         startUp.pixelRatio = r.value;
         widePicture.pixelRatio = r.value;
         QTest::addRow("start-up at %s", r.typed)
@@ -569,7 +574,7 @@ void TstZelksRender::atAPixelRatio()
 {
     QFETCH(QString, ratio);
     QFETCH(QStringList, args);
-    QFETCH(Picture, picture);
+    QFETCH(PictureRequest, picture);
     QFETCH(QSize, size);
 
     QTemporaryDir directory;
@@ -618,7 +623,7 @@ void TstZelksRender::svgDocument()
     QCOMPARE(svg.rects.first(), (svgtest::Rect { 0, 0, 361, 361, QStringLiteral("#000000"), 0 }));
 
     // Of the 388 lines, the three of sample 0 go from a point to itself and paint nothing.
-    QCOMPARE(svg.lines.size(), paintingLines(Picture {}));
+    QCOMPARE(svg.lines.size(), paintingLines(PictureRequest {}));
     QCOMPARE(svg.lines.size(), 385);
     const QString gray = QStringLiteral("#808080");
     QCOMPARE(svg.lines.at(0), (svgtest::Line { gray, 2, 15, 341, 356, 341, 1 }));
@@ -631,10 +636,10 @@ void TstZelksRender::svgDocument()
 void TstZelksRender::extremeValues_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<PictureRequest>("picture");
     QTest::addColumn<Output>("output");
 
-    const auto detail = [](Picture& p) { p.params.Detail1 = INT32_MAX; };
+    const auto detail = [](PictureRequest& p) { p.params.Detail1 = INT32_MAX; };
     QTest::newRow("largest detail, listing")
         << QStringList { "--detail", "2147483647" } << changed(detail) << Output::Ops;
     QTest::newRow("largest detail, png")
@@ -643,8 +648,8 @@ void TstZelksRender::extremeValues_data()
         << QStringList { "--detail", "2147483647" } << changed(detail) << Output::Svg;
     QTest::newRow("largest periods1")
         << QStringList { "--periods1", "2147483647" }
-        << changed([](Picture& p) { p.params.NumP1 = INT32_MAX; }) << Output::Ops;
-    const auto everything = [](Picture& p) {
+        << changed([](PictureRequest& p) { p.params.NumP1 = INT32_MAX; }) << Output::Ops;
+    const auto everything = [](PictureRequest& p) {
         p.params.NumP1 = p.params.Detail1 = p.params.period1 = INT32_MAX;
         p.params.NumP2 = INT32_MIN;
         p.params.Amplitud1 = INT32_MAX;
@@ -658,13 +663,13 @@ void TstZelksRender::extremeValues_data()
     QTest::newRow("every number at an extreme, png") << all << changed(everything) << Output::Png;
     QTest::newRow("negative scale")
         << QStringList { "--scale", "-2147483648" }
-        << changed([](Picture& p) { p.params.period1 = INT32_MIN; }) << Output::Png;
+        << changed([](PictureRequest& p) { p.params.period1 = INT32_MIN; }) << Output::Png;
 }
 
 void TstZelksRender::extremeValues()
 {
     QFETCH(QStringList, args);
-    QFETCH(Picture, picture);
+    QFETCH(PictureRequest, picture);
     QFETCH(Output, output);
 
     QTemporaryDir directory;

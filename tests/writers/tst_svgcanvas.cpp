@@ -17,7 +17,7 @@
 
 namespace {
 
-using Drawing = std::function<void(render::SvgCanvas&)>;
+using CanvasCalls = std::function<void(render::SvgCanvas&)>;
 
 // The document's elements between the <svg> start tag and its end tag.
 QString body(const render::SvgCanvas& canvas)
@@ -29,13 +29,13 @@ QString body(const render::SvgCanvas& canvas)
 }
 
 // A whole picture as operations.
-struct Picture {
+struct RecordedPicture {
     std::vector<plot::Operation> operations;
     int width = 361;
     int height = 361;
 };
 
-Picture rendered(const plot::PlotParams& params, int width = 361, int height = 361)
+RecordedPicture rendered(const plot::PlotParams& params, int width = 361, int height = 361)
 {
     plot::RecordingCanvas canvas;
     plot::render(params, width, height, canvas);
@@ -43,7 +43,7 @@ Picture rendered(const plot::PlotParams& params, int width = 361, int height = 3
 }
 
 // Lines of a few colours and widths, anywhere around an area of 60 x 40, with fills between.
-Picture scribble(unsigned seed, int count, std::int32_t reach)
+RecordedPicture scribble(unsigned seed, int count, std::int32_t reach)
 {
     std::mt19937 random(seed);
     const auto coordinate
@@ -76,7 +76,7 @@ Picture scribble(unsigned seed, int count, std::int32_t reach)
     return { canvas.operations(), 60, 40 };
 }
 
-QByteArray svgOf(const Picture& picture)
+QByteArray svgOf(const RecordedPicture& picture)
 {
     render::SvgCanvas canvas(picture.width, picture.height);
     plot::replay(picture.operations, canvas);
@@ -135,8 +135,8 @@ std::vector<std::pair<std::size_t, std::size_t>> nearInX(
 
 } // namespace
 
-Q_DECLARE_METATYPE(Drawing)
-Q_DECLARE_METATYPE(Picture)
+Q_DECLARE_METATYPE(CanvasCalls)
+Q_DECLARE_METATYPE(RecordedPicture)
 
 class TstSvgCanvas : public QObject {
     Q_OBJECT
@@ -155,7 +155,7 @@ private:
 
 void TstSvgCanvas::pictures()
 {
-    QTest::addColumn<Picture>("picture");
+    QTest::addColumn<RecordedPicture>("picture");
 
     QTest::newRow("start-up picture") << rendered(plot::PlotParams {});
     plot::PlotParams crossing;
@@ -191,7 +191,7 @@ void TstSvgCanvas::sameLines_data()
 
 void TstSvgCanvas::sameLines()
 {
-    QFETCH(Picture, picture);
+    QFETCH(RecordedPicture, picture);
     const svgtest::Drawing expected
         = svgtest::drawnBy(picture.operations, picture.width, picture.height);
     const svgtest::Drawing drawn = svgtest::readDrawing(svgOf(picture));
@@ -254,42 +254,43 @@ void TstSvgCanvas::startUpPictureIsSixElements()
 
 void TstSvgCanvas::elements_data()
 {
-    QTest::addColumn<Drawing>("drawing");
+    QTest::addColumn<CanvasCalls>("drawing");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("fill of the whole area") << Drawing([](render::SvgCanvas& c) {
+    QTest::newRow("fill of the whole area") << CanvasCalls([](render::SvgCanvas& c) {
         c.setBrushColor({ 1, 2, 3 });
         c.fillRect(0, 0, 40, 30);
     }) << "<rect x=\"0\" y=\"0\" width=\"40\" height=\"30\" fill=\"#010203\"/>\n";
     QTest::newRow("fill clipped to the area")
-        << Drawing([](render::SvgCanvas& c) { c.fillRect(INT32_MIN, -5, INT32_MAX, 10); })
+        << CanvasCalls([](render::SvgCanvas& c) { c.fillRect(INT32_MIN, -5, INT32_MAX, 10); })
         << "<rect x=\"0\" y=\"0\" width=\"40\" height=\"10\" fill=\"#FFFFFF\"/>\n";
-    QTest::newRow("empty fill") << Drawing([](render::SvgCanvas& c) { c.fillRect(10, 10, 10, 20); })
-                                << "";
+    QTest::newRow("empty fill") << CanvasCalls([](render::SvgCanvas& c) {
+        c.fillRect(10, 10, 10, 20);
+    }) << "";
     QTest::newRow("fill wholly outside")
-        << Drawing([](render::SvgCanvas& c) { c.fillRect(50, 0, 60, 10); }) << "";
-    QTest::newRow("width 1 runs through pixel centres") << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) { c.fillRect(50, 0, 60, 10); }) << "";
+    QTest::newRow("width 1 runs through pixel centres") << CanvasCalls([](render::SvgCanvas& c) {
         c.setPenColor({ 0, 255, 0 });
         c.setPenWidth(1);
         c.moveTo(15, 20);
         c.lineTo(35, 20);
     }) << "<path stroke=\"#00FF00\" stroke-width=\"1\" d=\"M15.5 20.5l20 0\"/>\n";
-    QTest::newRow("width 2 runs along pixel edges") << Drawing([](render::SvgCanvas& c) {
+    QTest::newRow("width 2 runs along pixel edges") << CanvasCalls([](render::SvgCanvas& c) {
         c.setPenWidth(2);
         c.moveTo(20, 25);
         c.lineTo(20, 5);
     }) << "<path stroke=\"#000000\" stroke-width=\"2\" d=\"M20 25l0-20\"/>\n";
-    QTest::newRow("width 3 through centres again") << Drawing([](render::SvgCanvas& c) {
+    QTest::newRow("width 3 through centres again") << CanvasCalls([](render::SvgCanvas& c) {
         c.setPenWidth(3);
         c.moveTo(2, 3);
         c.lineTo(-4, 9);
     }) << "<path stroke=\"#000000\" stroke-width=\"3\" d=\"M2.5 3.5l-6 6\"/>\n";
-    QTest::newRow("width 0 draws as 1") << Drawing([](render::SvgCanvas& c) {
+    QTest::newRow("width 0 draws as 1") << CanvasCalls([](render::SvgCanvas& c) {
         c.setPenWidth(0);
         c.lineTo(1, 1);
     }) << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l1 1\"/>\n";
     QTest::newRow("far coordinates absolute, alone")
-        << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) {
                c.moveTo(-1, INT32_MIN);
                c.lineTo(-3, INT32_MAX);
                c.lineTo(5, 5);
@@ -298,18 +299,19 @@ void TstSvgCanvas::elements_data()
            "d=\"M-0.5 -2147483647.5L-2.5 2147483647.5\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M-2.5 2147483647.5L5.5 5.5\"/>\n";
     QTest::newRow("last coordinate read exactly in single precision")
-        << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) {
                c.lineTo(16777215, -16777215);
                c.lineTo(16777216, 0);
            })
         << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l16777215-16777215\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"1\" "
            "d=\"M16777215.5 -16777214.5L16777216.5 0.5\"/>\n";
-    QTest::newRow("line to the current point paints nothing") << Drawing([](render::SvgCanvas& c) {
-        c.moveTo(7, 8);
-        c.lineTo(7, 8);
-    }) << "";
-    QTest::newRow("lines of one pen share a path, each its own subpath") << Drawing(
+    QTest::newRow("line to the current point paints nothing") << CanvasCalls(
+        [](render::SvgCanvas& c) {
+            c.moveTo(7, 8);
+            c.lineTo(7, 8);
+        }) << "";
+    QTest::newRow("lines of one pen share a path, each its own subpath") << CanvasCalls(
         [](render::SvgCanvas& c) {
             c.moveTo(0, 0);
             c.lineTo(2, 0);
@@ -318,7 +320,7 @@ void TstSvgCanvas::elements_data()
             c.lineTo(7, 12);
         }) << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l2 0m0 0 0 2m8 10-3 0\"/>\n";
     QTest::newRow("another colour starts a path")
-        << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(2, 0);
                c.setPenColor({ 255, 0, 0 });
@@ -327,7 +329,7 @@ void TstSvgCanvas::elements_data()
         << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l2 0\"/>\n"
            "<path stroke=\"#FF0000\" stroke-width=\"1\" d=\"M2.5 0.5l0 2\"/>\n";
     QTest::newRow("another width starts a path")
-        << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) {
                c.lineTo(2, 0);
                c.setPenWidth(2);
                c.lineTo(2, 2);
@@ -335,7 +337,7 @@ void TstSvgCanvas::elements_data()
         << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l2 0\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"2\" d=\"M2 0l0 2\"/>\n";
     QTest::newRow("a line joins its path below another colour that lies apart")
-        << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(30, 0);
                c.setPenColor({ 0, 0, 255 });
@@ -348,7 +350,7 @@ void TstSvgCanvas::elements_data()
         << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l30 0m-30 2 30 0\"/>\n"
            "<path stroke=\"#0000FF\" stroke-width=\"1\" d=\"M0.5 20.5l30 0\"/>\n";
     QTest::newRow("a line that could overlap another colour drawn since goes above it")
-        << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(30, 0);
                c.setPenColor({ 0, 0, 255 });
@@ -362,7 +364,7 @@ void TstSvgCanvas::elements_data()
            "<path stroke=\"#0000FF\" stroke-width=\"1\" d=\"M0.5 4.5l30 0\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 3.5l30 0\"/>\n";
     QTest::newRow("the same colour in between is no obstacle")
-        << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) {
                c.lineTo(9, 0);
                c.setPenWidth(2);
                c.lineTo(9, 9);
@@ -372,7 +374,7 @@ void TstSvgCanvas::elements_data()
         << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l9 0m0 9-9 0\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"2\" d=\"M9 0l0 9\"/>\n";
     QTest::newRow("elements keep the drawing order")
-        << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(0, 3);
                c.fillRect(0, 0, 1, 1);
@@ -383,7 +385,7 @@ void TstSvgCanvas::elements_data()
            "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"#FFFFFF\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 3.5l0-3m0 0 0 9\"/>\n";
     QTest::newRow("a line apart from a fill drawn since joins its path below the fill")
-        << Drawing([](render::SvgCanvas& c) {
+        << CanvasCalls([](render::SvgCanvas& c) {
                c.moveTo(0, 5);
                c.lineTo(0, 9);
                c.fillRect(10, 0, 20, 10);
@@ -395,7 +397,7 @@ void TstSvgCanvas::elements_data()
 
 void TstSvgCanvas::elements()
 {
-    QFETCH(Drawing, drawing);
+    QFETCH(CanvasCalls, drawing);
     QFETCH(QString, expected);
 
     render::SvgCanvas canvas(40, 30);
