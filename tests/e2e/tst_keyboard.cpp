@@ -3,8 +3,8 @@
 // through screenshots of its window. Alt, Right and Return open the about view; Down and a digit
 // then change no hidden input; the same keys bring the plot back with the start-up picture; Tab
 // and Return on OK return too. In keyboard mode the menu bar marks its selected item.
+#include "support/ownxserver.h"
 #include "support/runprogram.h"
-#include "support/xserver.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -63,13 +63,10 @@ void TstKeyboard::keys(const QStringList& names)
 
 void TstKeyboard::initTestCase()
 {
-    if (const QString missing
-        = testsupport::missingProgram({ "Xvfb", "openbox", "xdotool", "import" });
-        !missing.isEmpty())
-        QSKIP(qPrintable(missing + " is not installed; the set-up script installs it"));
-    m_server = std::make_unique<testx::XServer>();
-    if (m_server->display().empty())
-        QSKIP(qPrintable("Xvfb cannot start here: " + QString::fromStdString(m_server->error())));
+    if (const QString why
+        = testsupport::startOwnXServer({ "Xvfb", "openbox", "xdotool", "import" }, m_server);
+        !why.isEmpty())
+        QSKIP(qPrintable(why));
 
     m_environment = testsupport::onDisplay(QString::fromStdString(m_server->display()));
     QVERIFY(QDir().mkpath(m_dir.filePath("home")));

@@ -1,8 +1,8 @@
 // The program as a user meets it: started in its own X server, an empty home and an empty runtime
 // folder of its own, looked at through screenshots, pointed at, clicked and typed into, and closed
 // with the mouse. A stand-in xdg-open first on the PATH logs what the desktop is asked to open.
+#include "support/ownxserver.h"
 #include "support/runprogram.h"
-#include "support/xserver.h"
 #include "ui/authorsite.h"
 
 #include <QDir>
@@ -87,13 +87,9 @@ private:
 
 void TstScreen::initTestCase()
 {
-    if (const QString missing = testsupport::missingProgram({ "Xvfb", "xdotool", "import" });
-        !missing.isEmpty())
-        QSKIP(qPrintable(missing + " is not installed; the set-up script installs it"));
-
-    m_server = std::make_unique<testx::XServer>();
-    if (m_server->display().empty())
-        QSKIP(qPrintable("Xvfb cannot start here: " + QString::fromStdString(m_server->error())));
+    if (const QString why = testsupport::startOwnXServer({ "Xvfb", "xdotool", "import" }, m_server);
+        !why.isEmpty())
+        QSKIP(qPrintable(why));
 
     m_environment = testsupport::onDisplay(QString::fromStdString(m_server->display()));
     // The desktop's opener is the stand-in; no browser setting may take its place.

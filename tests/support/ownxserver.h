@@ -1,0 +1,27 @@
+// The X server of an end-to-end test's own, started once its programs are known to be there: the
+// server, or why the test cannot run on this machine (the reason it skips with).
+#pragma once
+
+#include "support/runprogram.h"
+#include "support/xserver.h"
+
+#include <QString>
+#include <initializer_list>
+#include <memory>
+
+namespace testsupport {
+
+// Empty when server holds a running Xvfb; otherwise the program that is missing or why Xvfb
+// could not start.
+inline QString startOwnXServer(
+    std::initializer_list<const char*> programs, std::unique_ptr<testx::XServer>& server)
+{
+    if (const QString missing = missingProgram(programs); !missing.isEmpty())
+        return missing + QStringLiteral(" is not installed; the set-up script installs it");
+    server = std::make_unique<testx::XServer>();
+    if (server->display().empty())
+        return QStringLiteral("Xvfb cannot start here: ") + QString::fromStdString(server->error());
+    return {};
+}
+
+} // namespace testsupport
