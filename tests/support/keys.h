@@ -1,4 +1,5 @@
-// Keys: a key sequence for a row of a GUI test table, replayed on a widget with QTestEventList.
+// Keys: a key sequence for a row of a widget test's table, replayed on the widget with
+// QTestEventList. The window tests say theirs with windowtest::Action, by the controls' names.
 #pragma once
 
 #include <QString>

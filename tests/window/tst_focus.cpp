@@ -4,7 +4,6 @@
 // switch goes to the first tab stop of the view shown; Return clicks OK only when OK has the
 // focus. The menu bar shows the item selected in keyboard mode, and Escape leaves the focus where
 // it was. The inputs take no drops, while paste and cut work as before.
-#include "support/keys.h"
 #include "ui/phasecombobox.h"
 #include "ui/tmemo.h"
 #include "ui/tspinedit.h"
@@ -48,22 +47,15 @@ private slots:
     void menuBarShowsTheSelectedItem();
 
 private:
-    QWidget* keyTarget() const;
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     void take(QChar step);
     QImage menuBarShown();
 };
 
-// Where a key pressed now goes: the focused control, else the window.
-QWidget* TstFocus::keyTarget() const
-{
-    QWidget* focus = QApplication::focusWidget();
-    return focus ? focus : m_form.get();
-}
-
+// A key sent to wherever the focus is, as the keys of a row are.
 void TstFocus::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(keyTarget(), key, modifiers);
+    perform(m_form.get(), sendKeyToFocus(key, modifiers));
 }
 
 // One step of a route: 'm' "О программе" clicked on the menu bar, the pointer then moved down
@@ -115,7 +107,7 @@ void TstFocus::routes_data()
 {
     QTest::addColumn<Actions>("before"); // what the user did in the plot view first
     QTest::addColumn<QString>("route"); // steps, see take()
-    QTest::addColumn<QTestEventList>("keys"); // pressed afterwards, wherever the focus is
+    QTest::addColumn<Actions>("keys"); // sent afterwards, each to wherever the focus is
     QTest::addColumn<bool>("aboutShown");
     QTest::addColumn<QString>("focused"); // "": no control
     QTest::addColumn<Change>("change"); // of the start-up parameter set
@@ -124,22 +116,25 @@ void TstFocus::routes_data()
 
     const Change none = [](plot::PlotParams&) {};
     const auto row = [](const char* name, const Actions& before, const char* route,
-                         const QTestEventList& keys, bool about, const char* focused,
-                         const Change& change, const char* typed, int changes) {
+                         const Actions& keys, bool about, const char* focused, const Change& change,
+                         const char* typed, int changes) {
         QTest::newRow(name) << before << QString::fromLatin1(route) << keys << about
                             << QString::fromLatin1(focused) << change << QString::fromUtf8(typed)
                             << changes;
     };
-    const QTestEventList nothing;
-    const QTestEventList digits = Keys().type("123");
+    const auto key = [](Qt::Key pressed) { return sendKeyToFocus(pressed); };
+    const auto ctrl = [](Qt::Key pressed) { return sendKeyToFocus(pressed, Qt::ControlModifier); };
+    const auto typed = [](const char* text) { return sendTextToFocus(QLatin1String(text)); };
+    const Actions nothing;
+    const Actions digits { typed("123") };
 
     // Into the about view: no hidden input keeps the focus or takes a key.
     row("keys in from NumP1, then Down three times: NumP1 unchanged", {}, "k",
-        Keys().press(Qt::Key_Down).press(Qt::Key_Down).press(Qt::Key_Down), true, "", none, "", 0);
+        Actions { key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down) }, true, "", none, "", 0);
     row("keys in from Amplitud2, then a digit: into no input", { click("Amplitud2") }, "k",
-        Keys().type("5"), true, "", none, "", 0);
+        Actions { typed("5") }, true, "", none, "", 0);
     row("keys in from the phase box, then Down: the phase unchanged", { click("Phase1") }, "k",
-        Keys().press(Qt::Key_Down), true, "", none, "", 0);
+        Actions { key(Qt::Key_Down) }, true, "", none, "", 0);
     row(
         "keys in with 0 typed into Amplitud2: brought to 1 on the switch",
         { type("Amplitud2", "0") }, "k", nothing, true, "",
@@ -150,17 +145,17 @@ void TstFocus::routes_data()
         [](plot::PlotParams& p) { p.Amplitud2 = 1; }, "", 2);
     row("mouse in from Detail1: no control has the focus", { click("Detail1") }, "m", nothing, true,
         "", none, "", 0);
-    row("mouse in, then Return: OK is no default button", {}, "m", Keys().press(Qt::Key_Return),
+    row("mouse in, then Return: OK is no default button", {}, "m", Actions { key(Qt::Key_Return) },
         true, "", none, "", 0);
 
     // The first Tab goes to OK, the next to the about text.
-    row("mouse in, Tab, Space: OK pressed", {}, "m", Keys().press(Qt::Key_Tab).press(Qt::Key_Space),
-        false, "", none, "", 0);
-    row("keys in, Tab: OK", {}, "k", Keys().press(Qt::Key_Tab), true, "Button1", none, "", 0);
+    row("mouse in, Tab, Space: OK pressed", {}, "m",
+        Actions { key(Qt::Key_Tab), key(Qt::Key_Space) }, false, "", none, "", 0);
+    row("keys in, Tab: OK", {}, "k", Actions { key(Qt::Key_Tab) }, true, "Button1", none, "", 0);
     row("mouse in, Tab twice, typing: into the about text", {}, "m",
-        Keys().press(Qt::Key_Tab).press(Qt::Key_Tab).type("x"), true, "Memo1", none, "x", 0);
+        Actions { key(Qt::Key_Tab), key(Qt::Key_Tab), typed("x") }, true, "Memo1", none, "x", 0);
     row("mouse in, Tab twice, Return: a new line in the about text", {}, "m",
-        Keys().press(Qt::Key_Tab).press(Qt::Key_Tab).press(Qt::Key_Return), true, "Memo1", none,
+        Actions { key(Qt::Key_Tab), key(Qt::Key_Tab), key(Qt::Key_Return) }, true, "Memo1", none,
         "\n", 0);
 
     // Out again: OK and the about text give up the focus, and no key reaches them.
@@ -173,22 +168,22 @@ void TstFocus::routes_data()
     row("keys out from OK, then 123: into no control", {}, "mtk", digits, false, "", none, "", 0);
     row("keys out from the about text, then 123", {}, "mttk", digits, false, "", none, "", 0);
     row("mouse out from the about text, then 123", {}, "mttm", digits, false, "", none, "", 0);
-    row("keys in and out, then Down: no input steps", {}, "kk", Keys().press(Qt::Key_Down), false,
-        "", none, "", 0);
-    row("keys in and out, Tab: NumP1", { click("Amplitud2") }, "kk", Keys().press(Qt::Key_Tab),
+    row("keys in and out, then Down: no input steps", {}, "kk", Actions { key(Qt::Key_Down) },
+        false, "", none, "", 0);
+    row("keys in and out, Tab: NumP1", { click("Amplitud2") }, "kk", Actions { key(Qt::Key_Tab) },
         false, "NumP1", none, "", 0);
-    row("OK clicked, Tab: NumP1", { click("Detail1") }, "mc", Keys().press(Qt::Key_Tab), false,
+    row("OK clicked, Tab: NumP1", { click("Detail1") }, "mc", Actions { key(Qt::Key_Tab) }, false,
         "NumP1", none, "", 0);
 
     // The menu bar's keyboard mode left by Escape: the focus is where it was.
     row(
-        "Alt, Escape, Down: NumP1 steps", {}, "x", Keys().press(Qt::Key_Down), false, "NumP1",
+        "Alt, Escape, Down: NumP1 steps", {}, "x", Actions { key(Qt::Key_Down) }, false, "NumP1",
         [](plot::PlotParams& p) { p.NumP1 = 3; }, "", 1);
     row(
         "Alt, Escape with 0 typed into Amplitud2: still 0", { type("Amplitud2", "0") }, "x",
         nothing, false, "Amplitud2", [](plot::PlotParams& p) { p.Amplitud2 = 0; }, "", 1);
-    row("Alt, Escape on OK, Space: OK pressed", {}, "mtx", Keys().press(Qt::Key_Space), false, "",
-        none, "", 0);
+    row("Alt, Escape on OK, Space: OK pressed", {}, "mtx", Actions { key(Qt::Key_Space) }, false,
+        "", none, "", 0);
 
     // No drops into the inputs; paste and cut as before.
     row("-95 dropped onto Detail1: refused", { click("Amplitud2"), drop("Detail1", "-95") }, "mm",
@@ -203,7 +198,7 @@ void TstFocus::routes_data()
         [](plot::PlotParams& p) { p.Detail1 = 1; }, "", 2);
     row(
         "Detail1 cut empty: reads as its minimum", { click("Detail1") }, "",
-        Keys().selectAll().ctrl(Qt::Key_X), false, "Detail1",
+        Actions { ctrl(Qt::Key_A), ctrl(Qt::Key_X) }, false, "Detail1",
         [](plot::PlotParams& p) { p.Detail1 = 1; }, "", 1);
 }
 
@@ -211,7 +206,7 @@ void TstFocus::routes()
 {
     QFETCH(Actions, before);
     QFETCH(QString, route);
-    QFETCH(QTestEventList, keys);
+    QFETCH(Actions, keys);
     QFETCH(bool, aboutShown);
     QFETCH(QString, focused);
     QFETCH(Change, change);
@@ -232,9 +227,7 @@ void TstFocus::routes()
         if (QTest::currentTestFailed())
             return;
     }
-    // Key by key, each to wherever the focus is at that moment.
-    for (QTestEvent* key : keys)
-        key->simulate(keyTarget());
+    perform(m_form.get(), keys);
 
     QCOMPARE(!control(m_form.get(), "Ekran")->isHidden(), !aboutShown);
     QCOMPARE(control(m_form.get(), "Memo1")->isVisible(), aboutShown);

@@ -2,7 +2,6 @@
 // entry, complete the text or leave no entry selected, and how many change events, and so
 // pictures, each sequence gives; the wheel changes the entry only while the box has the focus and
 // leaves every other control alone.
-#include "support/keys.h"
 #include "ui/phasecombobox.h"
 #include "ui/plotarea.h"
 #include "ui/tspinedit.h"
@@ -27,7 +26,7 @@ private slots:
 void TstPhase::typing_data()
 {
     QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<Actions>("keys"); // sent to the box itself
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("itemIndex");
     QTest::addColumn<QString>("selected"); // the selected part of the text
@@ -35,95 +34,88 @@ void TstPhase::typing_data()
 
     // Each row starts with the box entered by Tab: "90" selected, all of its text selected.
     const QString none;
+    const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers = {}) {
+        return sendKey("Phase1", pressed, modifiers);
+    };
+    const auto ctrl
+        = [](Qt::Key pressed) { return sendKey("Phase1", pressed, Qt::ControlModifier); };
+    const auto typed = [](const char* text) { return sendText("Phase1", QLatin1String(text)); };
     QTest::newRow("Down key chooses the next entry")
-        << none << QTestEventList(Keys().press(Qt::Key_Down)) << "180" << 2 << "180" << 1;
+        << none << Actions { key(Qt::Key_Down) } << "180" << 2 << "180" << 1;
     QTest::newRow("Up key chooses the previous entry")
-        << none << QTestEventList(Keys().press(Qt::Key_Up)) << "0" << 0 << "0" << 1;
+        << none << Actions { key(Qt::Key_Up) } << "0" << 0 << "0" << 1;
     QTest::newRow("Up key at the first entry changes nothing")
-        << none << QTestEventList(Keys().press(Qt::Key_Up).press(Qt::Key_Up)) << "0" << 0 << "0"
-        << 1;
+        << none << Actions { key(Qt::Key_Up), key(Qt::Key_Up) } << "0" << 0 << "0" << 1;
     QTest::newRow("Down key past the last entry changes nothing")
-        << none
-        << QTestEventList(Keys().press(Qt::Key_Down).press(Qt::Key_Down).press(Qt::Key_Down))
-        << "270" << 3 << "270" << 2;
+        << none << Actions { key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down) } << "270" << 3
+        << "270" << 2;
     QTest::newRow("PageDown chooses the last entry")
-        << none << QTestEventList(Keys().press(Qt::Key_PageDown)) << "270" << 3 << "270" << 1;
+        << none << Actions { key(Qt::Key_PageDown) } << "270" << 3 << "270" << 1;
     QTest::newRow("PageUp chooses the first entry")
-        << none << QTestEventList(Keys().press(Qt::Key_PageUp)) << "0" << 0 << "0" << 1;
+        << none << Actions { key(Qt::Key_PageUp) } << "0" << 0 << "0" << 1;
     QTest::newRow("9 over the selected 90 completes to 90 again and fires nothing")
-        << none << QTestEventList(Keys().type("9")) << "90" << 1 << "0" << 0;
+        << none << Actions { typed("9") } << "90" << 1 << "0" << 0;
     QTest::newRow("1 over the selected text selects 180")
-        << none << QTestEventList(Keys().type("1")) << "180" << 2 << "80" << 1;
+        << none << Actions { typed("1") } << "180" << 2 << "80" << 1;
     QTest::newRow("1, 8, 0 typed: one change")
-        << none << QTestEventList(Keys().type("180")) << "180" << 2 << "" << 1;
+        << none << Actions { typed("180") } << "180" << 2 << "" << 1;
     QTest::newRow("2 over the selected text selects 270")
-        << none << QTestEventList(Keys().type("2")) << "270" << 3 << "70" << 1;
+        << none << Actions { typed("2") } << "270" << 3 << "70" << 1;
     QTest::newRow("0 over the selected text selects 0")
-        << none << QTestEventList(Keys().type("0")) << "0" << 0 << "" << 1;
+        << none << Actions { typed("0") } << "0" << 0 << "" << 1;
     QTest::newRow("5 over the selected text completes nothing")
-        << none << QTestEventList(Keys().type("5")) << "5" << -1 << "" << 1;
+        << none << Actions { typed("5") } << "5" << -1 << "" << 1;
     QTest::newRow("5 then 0: each goes in and fires")
-        << none << QTestEventList(Keys().type("50")) << "50" << -1 << "" << 2;
-    QTest::newRow("a letter goes in")
-        << none << QTestEventList(Keys().type("x")) << "x" << -1 << "" << 1;
+        << none << Actions { typed("50") } << "50" << -1 << "" << 2;
+    QTest::newRow("a letter goes in") << none << Actions { typed("x") } << "x" << -1 << "" << 1;
     QTest::newRow("0 after the unselected 90 completes nothing")
-        << none << QTestEventList(Keys().press(Qt::Key_End).type("0")) << "900" << -1 << "" << 1;
+        << none << Actions { key(Qt::Key_End), typed("0") } << "900" << -1 << "" << 1;
     QTest::newRow("Backspace after 90")
-        << none << QTestEventList(Keys().press(Qt::Key_End).press(Qt::Key_Backspace)) << "9" << -1
-        << "" << 1;
+        << none << Actions { key(Qt::Key_End), key(Qt::Key_Backspace) } << "9" << -1 << "" << 1;
     QTest::newRow("Backspace after 90, then 0 completes to 90 and fires")
-        << none << QTestEventList(Keys().press(Qt::Key_End).press(Qt::Key_Backspace).type("0"))
-        << "90" << 1 << "" << 2;
-    QTest::newRow("Backspace over the selected text")
-        << none << QTestEventList(Keys().press(Qt::Key_Backspace)) << "" << -1 << "" << 1;
-    QTest::newRow("Backspace on the empty text fires again")
-        << none << QTestEventList(Keys().press(Qt::Key_Backspace).press(Qt::Key_Backspace)) << ""
-        << -1 << "" << 2;
-    QTest::newRow("Backspace at the start deletes nothing, selects no entry, fires")
-        << none << QTestEventList(Keys().press(Qt::Key_Home).press(Qt::Key_Backspace)) << "90" << -1
-        << "" << 1;
-    QTest::newRow("1, then Backspace deletes the completed rest")
-        << none << QTestEventList(Keys().type("1").press(Qt::Key_Backspace)) << "1" << -1 << ""
-        << 2;
-    QTest::newRow("Delete at the start leaves 0 but selects no entry")
-        << none << QTestEventList(Keys().press(Qt::Key_Home).press(Qt::Key_Delete)) << "0" << -1
-        << "" << 1;
-    QTest::newRow("Delete at the end deletes nothing and fires nothing")
-        << none << QTestEventList(Keys().press(Qt::Key_End).press(Qt::Key_Delete)) << "90" << 1
-        << "" << 0;
-    QTest::newRow("Ctrl+X cuts") << none << QTestEventList(Keys().ctrl(Qt::Key_X)) << "" << -1 << ""
-                                 << 1;
-    QTest::newRow("Ctrl+V pastes an entry's text, which selects no entry")
-        << "180" << QTestEventList(Keys().ctrl(Qt::Key_V)) << "180" << -1 << "" << 1;
-    QTest::newRow("Ctrl+V, then Return selects nothing")
-        << "180" << QTestEventList(Keys().ctrl(Qt::Key_V).press(Qt::Key_Return)) << "180" << -1
-        << "" << 1;
-    QTest::newRow("Ctrl+V, then Tab away selects nothing")
-        << "180" << QTestEventList(Keys().ctrl(Qt::Key_V).press(Qt::Key_Tab)) << "180" << -1 << ""
-        << 1;
-    QTest::newRow("Ctrl+Z undoes a typed digit, and no entry is selected")
-        << none << QTestEventList(Keys().press(Qt::Key_End).type("5").ctrl(Qt::Key_Z)) << "90" << -1
+        << none << Actions { key(Qt::Key_End), key(Qt::Key_Backspace), typed("0") } << "90" << 1
         << "" << 2;
+    QTest::newRow("Backspace over the selected text")
+        << none << Actions { key(Qt::Key_Backspace) } << "" << -1 << "" << 1;
+    QTest::newRow("Backspace on the empty text fires again")
+        << none << Actions { key(Qt::Key_Backspace), key(Qt::Key_Backspace) } << "" << -1 << ""
+        << 2;
+    QTest::newRow("Backspace at the start deletes nothing, selects no entry, fires")
+        << none << Actions { key(Qt::Key_Home), key(Qt::Key_Backspace) } << "90" << -1 << "" << 1;
+    QTest::newRow("1, then Backspace deletes the completed rest")
+        << none << Actions { typed("1"), key(Qt::Key_Backspace) } << "1" << -1 << "" << 2;
+    QTest::newRow("Delete at the start leaves 0 but selects no entry")
+        << none << Actions { key(Qt::Key_Home), key(Qt::Key_Delete) } << "0" << -1 << "" << 1;
+    QTest::newRow("Delete at the end deletes nothing and fires nothing")
+        << none << Actions { key(Qt::Key_End), key(Qt::Key_Delete) } << "90" << 1 << "" << 0;
+    QTest::newRow("Ctrl+X cuts") << none << Actions { ctrl(Qt::Key_X) } << "" << -1 << "" << 1;
+    QTest::newRow("Ctrl+V pastes an entry's text, which selects no entry")
+        << "180" << Actions { ctrl(Qt::Key_V) } << "180" << -1 << "" << 1;
+    QTest::newRow("Ctrl+V, then Return selects nothing")
+        << "180" << Actions { ctrl(Qt::Key_V), key(Qt::Key_Return) } << "180" << -1 << "" << 1;
+    QTest::newRow("Ctrl+V, then Tab away selects nothing")
+        << "180" << Actions { ctrl(Qt::Key_V), key(Qt::Key_Tab) } << "180" << -1 << "" << 1;
+    QTest::newRow("Ctrl+Z undoes a typed digit, and no entry is selected")
+        << none << Actions { key(Qt::Key_End), typed("5"), ctrl(Qt::Key_Z) } << "90" << -1 << ""
+        << 2;
     QTest::newRow("Ctrl+C copies and changes nothing")
-        << none << QTestEventList(Keys().ctrl(Qt::Key_C)) << "90" << 1 << "90" << 0;
+        << none << Actions { ctrl(Qt::Key_C) } << "90" << 1 << "90" << 0;
     QTest::newRow("Alt+letter types nothing")
-        << none << QTestEventList(Keys().press(Qt::Key_X, Qt::AltModifier)) << "90" << 1 << "90"
-        << 0;
+        << none << Actions { key(Qt::Key_X, Qt::AltModifier) } << "90" << 1 << "90" << 0;
     QTest::newRow("Alt+digit types nothing")
-        << none << QTestEventList(Keys().press(Qt::Key_1, Qt::AltModifier)) << "90" << 1 << "90"
-        << 0;
+        << none << Actions { key(Qt::Key_1, Qt::AltModifier) } << "90" << 1 << "90" << 0;
     QTest::newRow("Escape changes nothing")
-        << none << QTestEventList(Keys().press(Qt::Key_Escape)) << "90" << 1 << "90" << 0;
+        << none << Actions { key(Qt::Key_Escape) } << "90" << 1 << "90" << 0;
     QTest::newRow("Down after an edit that matches no entry chooses the first entry")
-        << none << QTestEventList(Keys().type("5").press(Qt::Key_Down)) << "0" << 0 << "0" << 2;
+        << none << Actions { typed("5"), key(Qt::Key_Down) } << "0" << 0 << "0" << 2;
     QTest::newRow("Up after an edit that matches no entry chooses the first entry")
-        << none << QTestEventList(Keys().type("5").press(Qt::Key_Up)) << "0" << 0 << "0" << 2;
+        << none << Actions { typed("5"), key(Qt::Key_Up) } << "0" << 0 << "0" << 2;
 }
 
 void TstPhase::typing()
 {
     QFETCH(QString, clipboard);
-    QFETCH(QTestEventList, keys);
+    QFETCH(Actions, keys);
     QFETCH(QString, text);
     QFETCH(int, itemIndex);
     QFETCH(QString, selected);
@@ -141,7 +133,7 @@ void TstPhase::typing()
 
     QSignalSpy fired(phase, &ui::PhaseComboBox::Change);
     QSignalSpy drawn(ekran, &ui::PlotArea::presented);
-    keys.simulate(phase);
+    perform(form, keys);
 
     QCOMPARE(phase->currentText(), text);
     QCOMPARE(phase->ItemIndex(), itemIndex);

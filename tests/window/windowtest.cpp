@@ -141,6 +141,26 @@ Action drop(const char* control, const QString& text)
     return make(Action::Drop, control, text);
 }
 
+Action sendKey(const char* control, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    return make(Action::SendKey, control, {}, key, modifiers);
+}
+
+Action sendText(const char* control, const QString& text)
+{
+    return make(Action::SendText, control, text);
+}
+
+Action sendKeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    return sendKey("", key, modifiers);
+}
+
+Action sendTextToFocus(const QString& text)
+{
+    return sendText("", text);
+}
+
 namespace {
 
 // The field a user clicks into to type: the edit field of a spin box or of the phase box.
@@ -191,6 +211,13 @@ void dropText(TForm1* form, QWidget* control, const QString& text)
     QCoreApplication::sendEvent(window, &move);
     QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
+}
+
+// Where a key sent to the focus goes now: the control that holds the focus, else the window.
+QWidget* focusOrWindow(TForm1* form)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : form;
 }
 
 } // namespace
@@ -251,6 +278,13 @@ void perform(TForm1* form, const Action& action)
         break;
     case Action::Drop:
         dropText(form, target, action.text);
+        break;
+    case Action::SendKey:
+        QTest::keyClick(target ? target : focusOrWindow(form), static_cast<Qt::Key>(action.number),
+            action.modifiers);
+        break;
+    case Action::SendText:
+        QTest::keyClicks(target ? target : focusOrWindow(form), action.text);
         break;
     }
 }

@@ -45,10 +45,23 @@ QImage onScreen(const QWidget* widget);
 
 // One thing a user does in the window, performed with the mouse and the keyboard.
 struct Action {
-    enum Kind { ClickArrow, PressKey, Type, Paste, Leave, Hide, Resize, Wheel, Click, Drop };
+    enum Kind {
+        ClickArrow,
+        PressKey,
+        Type,
+        Paste,
+        Leave,
+        Hide,
+        Resize,
+        Wheel,
+        Click,
+        Drop,
+        SendKey,
+        SendText
+    };
     Kind kind = PressKey;
-    QString control; // object name of the control acted on
-    QString text; // what is typed, pasted or dropped; "up" or "down" for an arrow
+    QString control; // object name of the control acted on; empty for a key sent to the focus
+    QString text; // what is typed, sent, pasted or dropped; "up" or "down" for an arrow
     int number = 0; // the key, the window's outer width, or the wheel's turn in eighths of a degree
     Qt::KeyboardModifiers modifiers;
 };
@@ -73,6 +86,14 @@ Action resizeTo(int outerWidth);
 Action wheel(const char* control, int angle);
 // A left click into the control's field (or the control itself, when it has none).
 Action click(const char* control);
+// Keys sent just as they are, with no click into a field and nothing selected first. sendKey and
+// sendText send them to the control itself, as QTest sends keys to a widget; sendKeyToFocus and
+// sendTextToFocus to wherever the focus is at that moment: the control that holds it, else the
+// window. All of a text goes where its first key goes.
+Action sendKey(const char* control, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+Action sendText(const char* control, const QString& text);
+Action sendKeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+Action sendTextToFocus(const QString& text);
 // Text dragged from another program and dropped onto the middle of the control, delivered to the
 // window as the window system delivers a drop, so that Qt picks the control that takes it.
 Action drop(const char* control, const QString& text);
