@@ -46,6 +46,31 @@ int failForLackOfMemory()
     return failure;
 }
 
+// Memory kept back for the throw of std::bad_alloc. A process started with next to nothing to
+// spare may not even have got the C++ library's emergency pool for exceptions; a throw would then
+// find no memory for itself and abort the program instead of reaching main's catch. Taken with
+// malloc: the library's nothrow new throws and catches inside.
+void* thrownAllocationReserve = nullptr;
+
+void giveBackReserveAndThrow()
+{
+    std::free(thrownAllocationReserve);
+    thrownAllocationReserve = nullptr;
+    std::set_new_handler(nullptr);
+    throw std::bad_alloc();
+}
+
+// False when not even the reserve is there.
+bool keepReserveForTheThrow()
+{
+    constexpr std::size_t reserveBytes = 16 * 1024;
+    thrownAllocationReserve = std::malloc(reserveBytes);
+    if (!thrownAllocationReserve)
+        return false;
+    std::set_new_handler(giveBackReserveAndThrow);
+    return true;
+}
+
 // Writes text to stdout and tells why it could not, if it could not.
 std::optional<render::Failure> writeOut(const std::function<void(std::ostream&)>& print)
 {
@@ -146,6 +171,8 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (!keepReserveForTheThrow())
+        return failForLackOfMemory();
     try {
         // Unsynchronised streams get buffers of their own, which may already be more memory than
         // there is.
