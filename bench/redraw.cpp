@@ -79,8 +79,8 @@ int main(int argc, char** argv)
         params.period1 = bench::control<TSpinEdit>(form, "period1")->Value();
         const std::vector<double> draw = timed(runs, [&] {
             QImage& image = ekran->surface();
-            plot::RasterCanvas canvas(ui::pixelsOf(image));
-            plot::render(params, image.width(), image.height(), canvas);
+            plot::RasterCanvas canvas(ui::pixelsOf(image), ekran->pixelRatio());
+            plot::render(params, ekran->width(), ekran->height(), canvas);
         });
         const std::vector<double> present = timed(runs, [&] { ekran->present(); });
         std::printf("width %5d (plot %5d x %d): redraw median %6.2f ms, max %6.2f ms;"

@@ -131,13 +131,8 @@ void BasicRasterCanvas<Buffer, Colours>::fillDevice(
     if (x0 >= x1 || y0 >= y1)
         return;
     // A fill larger than the caches, the background of a wide picture, goes straight to memory.
-    const auto count = static_cast<std::size_t>(x1 - x0);
-    const bool large
-        = count * static_cast<std::size_t>(y1 - y0) * sizeof(Pixel) >= widestores::largeBytes;
-    for (int64_t y = y0; y < y1; ++y)
-        widestores::fill(m_buffer.pixels + y * m_buffer.stride + x0, count, value, large);
-    if (large)
-        widestores::finish();
+    widestores::fillBlock(m_buffer.pixels + y0 * m_buffer.stride + x0, m_buffer.stride,
+        static_cast<std::size_t>(x1 - x0), static_cast<std::size_t>(y1 - y0), value);
 }
 
 template <class Buffer, class Colours>

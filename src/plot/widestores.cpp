@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -91,6 +94,94 @@ void finish()
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
+}
+
+namespace {
+
+// More threads than this gain nothing: by then the memory is as busy as it gets.
+constexpr std::size_t maximumBands = 6;
+
+// How many bands a large block of height rows and bytes bytes is split into: one for each
+// largeBytes, at most one a row, one a core and maximumBands.
+std::size_t bandsFor(std::size_t bytes, std::size_t height)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t bands = std::min({ bytes / largeBytes, height, cores, maximumBands });
+    return std::max<std::size_t>(bands, 1);
+}
+
+// Runs band(begin, end) over height rows split into bands: the first bands each on a thread of its
+// own, the last on the caller's. A thread the system refuses, for want of threads or of memory
+// for one, leaves its band to the caller.
+template <class Band> void inBands(std::size_t height, std::size_t bands, const Band& band)
+{
+    std::vector<std::thread> helpers;
+    helpers.reserve(bands - 1);
+    std::size_t begin = 0;
+    for (std::size_t i = 1; i < bands; ++i) {
+        const std::size_t end = height * i / bands;
+        try {
+            helpers.emplace_back(band, begin, end);
+        } catch (const std::exception&) {
+            // No thread (std::system_error) or no memory for one (std::bad_alloc).
+            band(begin, end);
+        }
+        begin = end;
+    }
+    band(begin, height);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+template <class Pixel>
+void fillPixels(
+    Pixel* first, std::ptrdiff_t stride, std::size_t width, std::size_t height, Pixel value)
+{
+    const std::size_t bytes = width * height * sizeof(Pixel);
+    if (bytes < largeBytes) {
+        for (std::size_t y = 0; y < height; ++y)
+            fill(first + static_cast<std::ptrdiff_t>(y) * stride, width, value, false);
+        return;
+    }
+    inBands(height, bandsFor(bytes, height), [=](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end; ++y)
+            fill(first + static_cast<std::ptrdiff_t>(y) * stride, width, value, true);
+        finish();
+    });
+}
+
+} // namespace
+
+void fillBlock(std::uint32_t* first, std::ptrdiff_t stride, std::size_t width, std::size_t height,
+    std::uint32_t value)
+{
+    fillPixels(first, stride, width, height, value);
+}
+
+void fillBlock(std::uint8_t* first, std::ptrdiff_t stride, std::size_t width, std::size_t height,
+    std::uint8_t value)
+{
+    fillPixels(first, stride, width, height, value);
+}
+
+void copyBlock(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
+    std::ptrdiff_t sourceStride, std::size_t width, std::size_t height)
+{
+    const std::size_t bytes = width * height * sizeof(std::uint32_t);
+    const auto row = [=](std::size_t y, bool streaming) {
+        const auto at = static_cast<std::ptrdiff_t>(y);
+        copy(target + at * targetStride, source + at * sourceStride, width, streaming);
+    };
+    if (bytes < largeBytes) {
+        for (std::size_t y = 0; y < height; ++y)
+            row(y, false);
+        return;
+    }
+    inBands(height, bandsFor(bytes, height), [=](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end; ++y)
+            row(y, true);
+        finish();
+    });
 }
 
 } // namespace plot::widestores

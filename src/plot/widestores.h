@@ -3,6 +3,9 @@
 // write it without the read, which for the background of a picture tens of megabytes large is
 // close to half the memory traffic. Below largeBytes the ordinary stores are used, since the
 // pixels then stay in the cache for what comes next.
+//
+// One core alone cannot keep the memory busy either: a large block of rows is therefore filled or
+// copied in bands, by a few threads at once, each band at least largeBytes.
 #pragma once
 
 #include <cstddef>
@@ -20,5 +23,16 @@ void fill(std::uint8_t* row, std::size_t count, std::uint8_t value, bool streami
 // Copies count pixels from source to target (not overlapping), the same way.
 void copy(std::uint32_t* target, const std::uint32_t* source, std::size_t count, bool streaming);
 void finish();
+
+// Fills width pixels in each of height rows, the first at first and each stride pixels after the
+// one before; a block of largeBytes or more non-temporally and in bands. The stores are visible
+// when it returns.
+void fillBlock(std::uint32_t* first, std::ptrdiff_t stride, std::size_t width, std::size_t height,
+    std::uint32_t value);
+void fillBlock(std::uint8_t* first, std::ptrdiff_t stride, std::size_t width, std::size_t height,
+    std::uint8_t value);
+// Copies a block of width x height pixels from source to target (not overlapping), the same way.
+void copyBlock(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
+    std::ptrdiff_t sourceStride, std::size_t width, std::size_t height);
 
 } // namespace plot::widestores

@@ -87,21 +87,15 @@ bool PlotArea::copyToDevice(QPainter& painter) const
     QRegion region = engine->systemClip();
     region = region.isEmpty() ? QRegion(picture) : region.intersected(picture);
     region = region.intersected(target->rect());
-    const auto rowBytes = static_cast<std::size_t>(m_image.width()) * sizeof(std::uint32_t);
-    const bool large
-        = rowBytes * static_cast<std::size_t>(m_image.height()) >= plot::widestores::largeBytes;
     for (const QRect& part : region) {
-        const auto count = static_cast<std::size_t>(part.width());
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            const auto* from
-                = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y - origin.y()))
-                + (part.left() - origin.x());
-            auto* to = reinterpret_cast<std::uint32_t*>(target->scanLine(y)) + part.left();
-            plot::widestores::copy(to, from, count, large);
-        }
+        const auto* from
+            = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(part.top() - origin.y()))
+            + (part.left() - origin.x());
+        auto* to = reinterpret_cast<std::uint32_t*>(target->scanLine(part.top())) + part.left();
+        plot::widestores::copyBlock(to, target->bytesPerLine() / 4, from,
+            m_image.bytesPerLine() / 4, static_cast<std::size_t>(part.width()),
+            static_cast<std::size_t>(part.height()));
     }
-    if (large)
-        plot::widestores::finish();
     return true;
 }
 

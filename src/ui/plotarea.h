@@ -51,7 +51,8 @@ private:
     void showPicture();
     // Puts the picture straight into the image the painter paints on, when that is an image
     // of 32-bit pixels at the picture's own ratio (the raster backing store); a picture tens of
-    // megabytes large then reaches it with non-temporal stores. False when painter must draw it.
+    // megabytes large then reaches it with non-temporal stores, in bands by a few threads at
+    // once. False when painter must draw it.
     bool copyToDevice(QPainter& painter) const;
 
     QImage m_image;
