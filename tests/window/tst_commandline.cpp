@@ -1,9 +1,12 @@
 // The program from a terminal: --help and --version answer in Russian without a display and end
 // with 0; Qt's own options reach Qt, and -platform or -display stand in for a display in the
-// environment; every other argument is ignored and the window starts.
+// environment; every other argument is ignored and the window starts, on an X server of the
+// test's own.
 #include "commandline.h"
+#include "support/ownxserver.h"
 #include "support/runprogram.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -16,6 +19,10 @@ namespace {
 using testsupport::Run;
 using testsupport::withoutDisplay;
 
+// How long a program on the test's X server may take to show its window before the test fails:
+// generous, for a machine loaded by other tests and for the sanitizer build.
+constexpr int windowTimeoutMs = 60000;
+
 Run runZelks(const QStringList& arguments, const QProcessEnvironment& environment,
     const QString& outputFile = {})
 {
@@ -24,6 +31,26 @@ Run runZelks(const QStringList& arguments, const QProcessEnvironment& environmen
     if (!outputFile.isEmpty())
         zelks.setStandardOutputFile(outputFile);
     return testsupport::runToEnd(zelks, QStringLiteral(ZELKS_EXECUTABLE), arguments);
+}
+
+// Whether process pid shows its main window on the display of environment: a window of the
+// process that is mapped and carries the title the program gives it.
+bool showsMainWindow(qint64 pid, const QProcessEnvironment& environment)
+{
+    const QString xdotool = QStringLiteral("xdotool");
+    // By process, and the titles compared here: a search by name would depend on the locale
+    // xdotool runs in.
+    const QByteArray ids = testsupport::runProgram(
+        xdotool, { "search", "--onlyvisible", "--pid", QString::number(pid) }, environment);
+    for (const QByteArray& id : ids.split('\n')) {
+        if (id.isEmpty())
+            continue;
+        const QByteArray title = testsupport::runProgram(
+            xdotool, { "getwindowname", QString::fromLatin1(id) }, environment);
+        if (QString::fromUtf8(title.trimmed()) == QStringLiteral("Зелки"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -43,6 +70,10 @@ private slots:
     void namesDisplay();
     void startsTheWindow_data();
     void startsTheWindow();
+
+private:
+    // The X server the rows of startsTheWindow show the window on.
+    std::unique_ptr<testx::XServer> m_server;
 };
 
 void TstCommandLine::answers_data()
@@ -170,28 +201,41 @@ void TstCommandLine::namesDisplay()
 
 void TstCommandLine::startsTheWindow_data()
 {
-    QTest::addColumn<bool>("displayInEnvironment");
+    // A window on the offscreen platform gives no sign that it is up; on an X server it is mapped.
+    if (const QString why = testsupport::startOwnXServer({ "Xvfb", "xdotool" }, m_server);
+        !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString display = QString::fromStdString(m_server->display());
+    QTest::addColumn<bool>("displayInEnvironment"); // DISPLAY, else no display at all
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("unknown arguments are ignored")
         << true << QStringList { "--bogus", "extra", "-x", "--", "-" };
+    // Without DISPLAY, Qt's X11 platform takes its display from -display.
     QTest::newRow("-platform instead of the environment")
-        << false << QStringList { "-platform", "offscreen", "--bogus" };
+        << false << QStringList { "-platform", "xcb", "-display", display, "--bogus" };
 }
 
 void TstCommandLine::startsTheWindow()
 {
     QFETCH(bool, displayInEnvironment);
     QFETCH(QStringList, arguments);
+    const QProcessEnvironment onServer
+        = testsupport::onDisplay(QString::fromStdString(m_server->display()));
     QProcess zelks;
-    QProcessEnvironment environment = withoutDisplay();
-    if (displayInEnvironment)
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    zelks.setProcessEnvironment(environment);
+    zelks.setProcessEnvironment(displayInEnvironment ? onServer : withoutDisplay());
     zelks.start(QStringLiteral(ZELKS_EXECUTABLE), arguments);
     QVERIFY(zelks.waitForStarted());
     // A program that refused its arguments or found no display would end at once; this one
     // shows its window and runs until it is closed.
-    QVERIFY2(!zelks.waitForFinished(3000), zelks.readAllStandardError().constData());
+    bool shown = false;
+    for (QDeadlineTimer deadline(windowTimeoutMs); !shown && !deadline.hasExpired();) {
+        shown = showsMainWindow(zelks.processId(), onServer);
+        if (!shown && zelks.waitForFinished(100))
+            break;
+    }
+    QVERIFY2(shown,
+        qPrintable((zelks.state() == QProcess::NotRunning ? "it ended: " : "no window: ")
+            + QString::fromLocal8Bit(zelks.readAllStandardError())));
     zelks.terminate();
     if (!zelks.waitForFinished(10000)) {
         zelks.kill();
