@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -110,12 +111,13 @@ bool savePng(const IconPicture& picture, int ratio, const std::string& directory
     const plot::PixelBuffer image { pixels.data(), side, side, side };
     plot::RasterCanvas canvas(image, plot::PixelRatio(ratio));
     draw(picture, canvas);
-    std::string bytes;
-    if (const std::optional<std::string> failure = render::encodePng(image, bytes)) {
-        std::fprintf(stderr, "zelks-icons: %d: %s\n", side, failure->c_str());
+    const render::Result<std::string> encoded = render::encodePng(image);
+    if (const auto* failure = std::get_if<render::Failure>(&encoded)) {
+        std::fprintf(stderr, "zelks-icons: %d: %s\n", side, failure->message.c_str());
         return false;
     }
-    return write(directory, "zelks-" + std::to_string(side) + ".png", bytes);
+    return write(
+        directory, "zelks-" + std::to_string(side) + ".png", std::get<std::string>(encoded));
 }
 
 bool saveSvg(const IconPicture& picture, const std::string& directory)

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -118,14 +119,13 @@ render::Result<std::string> pngBytes(const render::RenderJob& job)
     plot::IndexedCanvas canvas(image, ratio);
     plot::render(job.params, job.width, job.height, canvas);
 
-    std::string bytes;
-    const std::optional<std::string> encodeError = canvas.overflowed()
-        ? std::optional<std::string>("больше 256 цветов")
-        : render::encodePng(image, canvas.palette(), bytes);
-    if (encodeError)
-        return render::Failure { job.pathOption
-            + ": не удаётся закодировать картинку PNG: " + *encodeError };
-    return bytes;
+    render::Result<std::string> encoded = canvas.overflowed()
+        ? render::Failure { "больше 256 цветов" }
+        : render::encodePng(image, canvas.palette());
+    if (auto* failure = std::get_if<render::Failure>(&encoded))
+        failure->message
+            = job.pathOption + ": не удаётся закодировать картинку PNG: " + failure->message;
+    return encoded;
 }
 
 std::string svgBytes(const render::RenderJob& job)

@@ -166,23 +166,24 @@ bool writeImage(png_structp png, png_infop info, const Rows& rows)
     return true;
 }
 
-std::optional<std::string> encode(const Rows& rows, std::string& bytes)
+Result<std::string> encode(const Rows& rows)
 {
+    std::string bytes;
     Session session { &bytes, {} };
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, onError, onWarning);
     if (!png)
-        return "не хватает памяти";
+        return Failure { "не хватает памяти" };
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return "не хватает памяти";
+        return Failure { "не хватает памяти" };
     }
     png_set_write_fn(png, &session, appendBytes, flushNothing);
     const bool written = writeImage(png, info, rows);
     png_destroy_write_struct(&png, &info);
     if (!written)
-        return reason(session.error);
-    return std::nullopt;
+        return Failure { reason(session.error) };
+    return bytes;
 }
 
 png_color entryOf(std::uint32_t colour)
@@ -193,10 +194,10 @@ png_color entryOf(std::uint32_t colour)
 
 } // namespace
 
-std::optional<std::string> encodePng(const plot::PixelBuffer& image, std::string& bytes)
+Result<std::string> encodePng(const plot::PixelBuffer& image)
 {
     if (image.width <= 0 || image.height <= 0)
-        return "в картинке нет ни одной точки";
+        return Failure { "в картинке нет ни одной точки" };
     Palette palette;
     const bool indexed = collectPalette(image, palette);
     std::vector<unsigned char> row(static_cast<std::size_t>(image.width) * (indexed ? 1 : 3));
@@ -214,16 +215,15 @@ std::optional<std::string> encodePng(const plot::PixelBuffer& image, std::string
                 rgbRow(rowOf(image, y), image.width, row.data());
             return row.data();
         } };
-    return encode(rows, bytes);
+    return encode(rows);
 }
 
-std::optional<std::string> encodePng(
-    const plot::IndexBuffer& image, std::span<const plot::Rgb> palette, std::string& bytes)
+Result<std::string> encodePng(const plot::IndexBuffer& image, std::span<const plot::Rgb> palette)
 {
     if (image.width <= 0 || image.height <= 0)
-        return "в картинке нет ни одной точки";
+        return Failure { "в картинке нет ни одной точки" };
     if (palette.empty() || palette.size() > 256)
-        return "в палитре должно быть от 1 до 256 цветов";
+        return Failure { "в палитре должно быть от 1 до 256 цветов" };
     std::array<png_color, 256> entries {};
     for (std::size_t i = 0; i < palette.size(); ++i)
         entries[i] = { palette[i].red, palette[i].green, palette[i].blue };
@@ -232,7 +232,7 @@ std::optional<std::string> encodePng(
         [&](std::int32_t y) -> const unsigned char* {
             return image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride;
         } };
-    return encode(rows, bytes);
+    return encode(rows);
 }
 
 } // namespace render

@@ -15,21 +15,20 @@
 
 #include "plot/color.h"
 #include "plot/pixelbuffer.h"
+#include "writers/result.h"
 
-#include <optional>
 #include <span>
 #include <string>
 
 namespace render {
 
-// Appends the PNG file of image to bytes. Returns why encoding failed (bytes then holds a partial
-// file), or nullopt. Only the 0xRRGGBB part of each pixel is written.
-std::optional<std::string> encodePng(const plot::PixelBuffer& image, std::string& bytes);
+// The PNG file of image, or why it could not be encoded. Only the 0xRRGGBB part of each pixel is
+// written.
+Result<std::string> encodePng(const plot::PixelBuffer& image);
 
 // The same for a picture of palette indices: an 8-bit palette image whose palette is palette,
 // in its order, and whose rows are image's bytes as they are. Every index in image must be below
 // palette.size(), which must be 1 to 256.
-std::optional<std::string> encodePng(
-    const plot::IndexBuffer& image, std::span<const plot::Rgb> palette, std::string& bytes);
+Result<std::string> encodePng(const plot::IndexBuffer& image, std::span<const plot::Rgb> palette);
 
 } // namespace render

@@ -14,6 +14,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <png.h>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -75,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     const plot::PixelBuffer image { memory.data(), width, height, stride };
 
-    std::string bytes;
-    if (render::encodePng(image, bytes))
+    const render::Result<std::string> encoded = render::encodePng(image);
+    if (!std::holds_alternative<std::string>(encoded))
         fail("encoding failed", width, height, colourCount);
-    std::string again;
-    if (render::encodePng(image, again) || again != bytes)
+    const std::string& bytes = std::get<std::string>(encoded);
+    if (render::encodePng(image) != encoded)
         fail("the same pixels gave other bytes", width, height, colourCount);
 
     // The colours in the order they first appear.
@@ -149,10 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             indices[static_cast<std::size_t>(y) * indexStride + x] = static_cast<std::uint8_t>(
                 std::find(palette.begin(), palette.end(), colour) - palette.begin());
         }
-    std::string fromIndices;
-    if (render::encodePng(
-            plot::IndexBuffer { indices.data(), width, height, indexStride }, entries, fromIndices))
+    const render::Result<std::string> encodedIndices = render::encodePng(
+        plot::IndexBuffer { indices.data(), width, height, indexStride }, entries);
+    if (!std::holds_alternative<std::string>(encodedIndices))
         fail("encoding the indices failed", width, height, colourCount);
+    const std::string& fromIndices = std::get<std::string>(encodedIndices);
     if (fromIndices.size() < 33 || fromIndices[24] != 8
         || fromIndices[25] != PNG_COLOR_TYPE_PALETTE)
         fail("the indices did not give an 8-bit palette image", width, height, colourCount);

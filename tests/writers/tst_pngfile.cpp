@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -136,9 +138,10 @@ void TstPngFile::decodesToThePixels()
     QFETCH(Pixels, picture);
     QFETCH(bool, palette);
 
-    std::string bytes;
-    const std::optional<std::string> error = render::encodePng(picture.buffer(), bytes);
-    QVERIFY2(!error, error ? error->c_str() : "");
+    const render::Result<std::string> encoded = render::encodePng(picture.buffer());
+    const auto* failure = std::get_if<render::Failure>(&encoded);
+    QVERIFY2(!failure, failure ? failure->message.c_str() : "");
+    const std::string& bytes = std::get<std::string>(encoded);
     const QImage decoded = QImage::fromData(
         reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
     QCOMPARE(decoded.size(), QSize(picture.width, picture.height));
@@ -156,17 +159,17 @@ void TstPngFile::decodesToThePixels()
                                      .arg(expected, 8, 16)));
         }
     // The same pixels give the same bytes.
-    std::string again;
-    QVERIFY(!render::encodePng(picture.buffer(), again));
-    QCOMPARE(again, bytes);
+    const render::Result<std::string> again = render::encodePng(picture.buffer());
+    QVERIFY(std::holds_alternative<std::string>(again));
+    QCOMPARE(std::get<std::string>(again), bytes);
 }
 
 void TstPngFile::emptyImageIsRefused()
 {
     std::uint32_t pixel = 0;
-    std::string bytes;
-    QVERIFY(render::encodePng({ &pixel, 0, 5, 1 }, bytes).has_value());
-    QVERIFY(render::encodePng({ &pixel, 5, 0, 5 }, bytes).has_value());
+    const render::Failure refused { "в картинке нет ни одной точки" };
+    QVERIFY(render::encodePng({ &pixel, 0, 5, 1 }) == render::Result<std::string>(refused));
+    QVERIFY(render::encodePng({ &pixel, 5, 0, 5 }) == render::Result<std::string>(refused));
 }
 
 void TstPngFile::indicesDecodeThroughTheirPalette_data()
@@ -187,10 +190,11 @@ void TstPngFile::indicesDecodeThroughTheirPalette()
 {
     QFETCH(Indices, picture);
 
-    std::string bytes;
-    const std::optional<std::string> error
-        = render::encodePng(picture.buffer(), picture.palette, bytes);
-    QVERIFY2(!error, error ? error->c_str() : "");
+    const render::Result<std::string> encoded
+        = render::encodePng(picture.buffer(), picture.palette);
+    const auto* failure = std::get_if<render::Failure>(&encoded);
+    QVERIFY2(!failure, failure ? failure->message.c_str() : "");
+    const std::string& bytes = std::get<std::string>(encoded);
     const QImage decoded = QImage::fromData(
         reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
     QCOMPARE(decoded.size(), QSize(picture.width, picture.height));
@@ -211,9 +215,9 @@ void TstPngFile::indicesDecodeThroughTheirPalette()
                                      .arg(decoded.pixelIndex(x, y))
                                      .arg(index)));
         }
-    std::string again;
-    QVERIFY(!render::encodePng(picture.buffer(), picture.palette, again));
-    QCOMPARE(again, bytes);
+    const render::Result<std::string> again = render::encodePng(picture.buffer(), picture.palette);
+    QVERIFY(std::holds_alternative<std::string>(again));
+    QCOMPARE(std::get<std::string>(again), bytes);
 }
 
 void TstPngFile::indicesRefused_data()
@@ -221,11 +225,14 @@ void TstPngFile::indicesRefused_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("colours");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no column") << 0 << 5 << 2;
-    QTest::newRow("no row") << 5 << 0 << 2;
-    QTest::newRow("empty palette") << 5 << 5 << 0;
-    QTest::newRow("257 colours") << 5 << 5 << 257;
+    const QString empty = QStringLiteral("в картинке нет ни одной точки");
+    const QString palette = QStringLiteral("в палитре должно быть от 1 до 256 цветов");
+    QTest::newRow("no column") << 0 << 5 << 2 << empty;
+    QTest::newRow("no row") << 5 << 0 << 2 << empty;
+    QTest::newRow("empty palette") << 5 << 5 << 0 << palette;
+    QTest::newRow("257 colours") << 5 << 5 << 257 << palette;
 }
 
 void TstPngFile::indicesRefused()
@@ -233,13 +240,15 @@ void TstPngFile::indicesRefused()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, colours);
+    QFETCH(QString, reason);
 
     std::vector<std::uint8_t> memory(25, 0);
-    std::string bytes;
-    QVERIFY(render::encodePng(
-        { memory.data(), width, height, std::max(width, 1) }, distinctColours(colours), bytes)
-                .has_value());
-    QVERIFY(bytes.empty());
+    const render::Result<std::string> encoded = render::encodePng(
+        { memory.data(), width, height, std::max(width, 1) }, distinctColours(colours));
+    // Refused: no bytes at all, only why.
+    const auto* failure = std::get_if<render::Failure>(&encoded);
+    QVERIFY(failure);
+    QCOMPARE(QString::fromStdString(failure->message), reason);
 }
 
 QTEST_APPLESS_MAIN(TstPngFile)
