@@ -90,12 +90,10 @@ void TstKeyboard::initTestCase()
     m_program.start(ZELKS_EXECUTABLE, {});
     QVERIFY2(m_program.waitForStarted(), qPrintable(m_program.errorString()));
     for (int waited = 0; waited < 60000 && m_window.isEmpty(); waited += 200) {
-        m_window = QString::fromLatin1(run("xdotool",
-            { "search", "--onlyvisible", "--pid", QString::number(m_program.processId()) })
-                                           .trimmed()
-                                           .split('\n')
-                                           .first());
-        if (m_window.isEmpty())
+        const QByteArrayList ids = testsupport::mappedWindows(m_program.processId(), m_environment);
+        if (!ids.isEmpty())
+            m_window = QString::fromLatin1(ids.first());
+        else
             QTest::qWait(200);
     }
     QVERIFY2(!m_window.isEmpty(),

@@ -121,20 +121,16 @@ void TstScreen::initTestCase()
     m_program.start(ZELKS_EXECUTABLE, {});
     QVERIFY2(m_program.waitForStarted(), qPrintable(m_program.errorString()));
 
-    QByteArray id;
-    for (int waited = 0; waited < 60000 && id.isEmpty(); waited += 200) {
-        // By process: a search by name would depend on the locale xdotool runs in.
-        id = run("xdotool",
-            { "search", "--onlyvisible", "--pid", QString::number(m_program.processId()) },
-            m_environment)
-                 .trimmed();
-        if (id.isEmpty())
+    QByteArrayList ids;
+    for (int waited = 0; waited < 60000 && ids.isEmpty(); waited += 200) {
+        ids = testsupport::mappedWindows(m_program.processId(), m_environment);
+        if (ids.isEmpty())
             QTest::qWait(200);
     }
-    QVERIFY2(!id.isEmpty(),
+    QVERIFY2(!ids.isEmpty(),
         qPrintable("the window did not appear; the program said: "
             + QString::fromLocal8Bit(m_program.readAllStandardError())));
-    id = id.split('\n').first();
+    const QByteArray id = ids.first();
     m_caption = QString::fromUtf8(
         run("xdotool", { "getwindowname", QString::fromLatin1(id) }, m_environment).trimmed());
     const QByteArray geometry = run(
@@ -393,11 +389,7 @@ void TstScreen::key(const char* name)
 bool TstScreen::waitForWindows(int count)
 {
     for (int waited = 0; waited < 30000; waited += 200) {
-        const QByteArray ids = run("xdotool",
-            { "search", "--onlyvisible", "--pid", QString::number(m_program.processId()) },
-            m_environment)
-                                   .trimmed();
-        if (ids.split('\n').size() == count && !ids.isEmpty())
+        if (testsupport::mappedWindows(m_program.processId(), m_environment).size() == count)
             return true;
         QTest::qWait(200);
     }

@@ -1,10 +1,12 @@
 // The X server of an end-to-end test's own, started once its programs are known to be there: the
-// server, or why the test cannot run on this machine (the reason it skips with).
+// server, or why the test cannot run on this machine (the reason it skips with); and the windows a
+// program shows on it.
 #pragma once
 
 #include "support/runprogram.h"
 #include "support/xserver.h"
 
+#include <QByteArrayList>
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -22,6 +24,18 @@ inline QString startOwnXServer(
     if (server->display().empty())
         return QStringLiteral("Xvfb cannot start here: ") + QString::fromStdString(server->error());
     return {};
+}
+
+// The ids of the windows that process pid has mapped on the display of environment, as xdotool
+// finds them by the process (a search by name would depend on the locale xdotool runs in).
+inline QByteArrayList mappedWindows(qint64 pid, const QProcessEnvironment& environment)
+{
+    QByteArrayList ids = runProgram(QStringLiteral("xdotool"),
+        { "search", "--onlyvisible", "--pid", QString::number(pid) }, environment)
+                             .trimmed()
+                             .split('\n');
+    ids.removeAll(QByteArray());
+    return ids;
 }
 
 } // namespace testsupport

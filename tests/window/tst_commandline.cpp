@@ -37,16 +37,9 @@ Run runZelks(const QStringList& arguments, const QProcessEnvironment& environmen
 // process that is mapped and carries the title the program gives it.
 bool showsMainWindow(qint64 pid, const QProcessEnvironment& environment)
 {
-    const QString xdotool = QStringLiteral("xdotool");
-    // By process, and the titles compared here: a search by name would depend on the locale
-    // xdotool runs in.
-    const QByteArray ids = testsupport::runProgram(
-        xdotool, { "search", "--onlyvisible", "--pid", QString::number(pid) }, environment);
-    for (const QByteArray& id : ids.split('\n')) {
-        if (id.isEmpty())
-            continue;
+    for (const QByteArray& id : testsupport::mappedWindows(pid, environment)) {
         const QByteArray title = testsupport::runProgram(
-            xdotool, { "getwindowname", QString::fromLatin1(id) }, environment);
+            QStringLiteral("xdotool"), { "getwindowname", QString::fromLatin1(id) }, environment);
         if (QString::fromUtf8(title.trimmed()) == QStringLiteral("Зелки"))
             return true;
     }
