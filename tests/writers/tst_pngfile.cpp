@@ -97,6 +97,23 @@ Fill colours(int n)
     };
 }
 
+// A PNG file the test expects to be encoded and what it decodes to, or why it was not encoded.
+struct Encoded {
+    explicit Encoded(const render::Result<std::string>& result)
+    {
+        if (const auto* failure = std::get_if<render::Failure>(&result)) {
+            refusal = QString::fromStdString(failure->message);
+            return;
+        }
+        bytes = std::get<std::string>(result);
+        decoded = QImage::fromData(
+            reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
+    }
+    QString refusal; // empty when encoded
+    std::string bytes;
+    QImage decoded;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Pixels)
@@ -138,12 +155,10 @@ void TstPngFile::decodesToThePixels()
     QFETCH(Pixels, picture);
     QFETCH(bool, palette);
 
-    const render::Result<std::string> encoded = render::encodePng(picture.buffer());
-    const auto* failure = std::get_if<render::Failure>(&encoded);
-    QVERIFY2(!failure, failure ? failure->message.c_str() : "");
-    const std::string& bytes = std::get<std::string>(encoded);
-    const QImage decoded = QImage::fromData(
-        reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
+    const Encoded png(render::encodePng(picture.buffer()));
+    QVERIFY2(png.refusal.isEmpty(), qPrintable(png.refusal));
+    const std::string& bytes = png.bytes;
+    const QImage& decoded = png.decoded;
     QCOMPARE(decoded.size(), QSize(picture.width, picture.height));
     QCOMPARE(decoded.format() == QImage::Format_Indexed8, palette);
     const QImage rgb = decoded.convertToFormat(QImage::Format_RGB32);
@@ -190,13 +205,10 @@ void TstPngFile::indicesDecodeThroughTheirPalette()
 {
     QFETCH(Indices, picture);
 
-    const render::Result<std::string> encoded
-        = render::encodePng(picture.buffer(), picture.palette);
-    const auto* failure = std::get_if<render::Failure>(&encoded);
-    QVERIFY2(!failure, failure ? failure->message.c_str() : "");
-    const std::string& bytes = std::get<std::string>(encoded);
-    const QImage decoded = QImage::fromData(
-        reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
+    const Encoded png(render::encodePng(picture.buffer(), picture.palette));
+    QVERIFY2(png.refusal.isEmpty(), qPrintable(png.refusal));
+    const std::string& bytes = png.bytes;
+    const QImage& decoded = png.decoded;
     QCOMPARE(decoded.size(), QSize(picture.width, picture.height));
     QCOMPARE(decoded.format(), QImage::Format_Indexed8);
     // The palette is written as given, in its order.
