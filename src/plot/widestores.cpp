@@ -133,20 +133,28 @@ template <class Band> void inBands(std::size_t height, std::size_t bands, const 
         helper.join();
 }
 
+// Runs row(y, streaming) for each of height rows of a block of bytes bytes: with ordinary stores
+// below largeBytes, else with non-temporal ones and in bands, each band finished on its thread.
+template <class Row> void eachRow(std::size_t height, std::size_t bytes, const Row& row)
+{
+    if (bytes < largeBytes) {
+        for (std::size_t y = 0; y < height; ++y)
+            row(y, false);
+        return;
+    }
+    inBands(height, bandsFor(bytes, height), [&row](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end; ++y)
+            row(y, true);
+        finish();
+    });
+}
+
 template <class Pixel>
 void fillPixels(
     Pixel* first, std::ptrdiff_t stride, std::size_t width, std::size_t height, Pixel value)
 {
-    const std::size_t bytes = width * height * sizeof(Pixel);
-    if (bytes < largeBytes) {
-        for (std::size_t y = 0; y < height; ++y)
-            fill(first + static_cast<std::ptrdiff_t>(y) * stride, width, value, false);
-        return;
-    }
-    inBands(height, bandsFor(bytes, height), [=](std::size_t begin, std::size_t end) {
-        for (std::size_t y = begin; y < end; ++y)
-            fill(first + static_cast<std::ptrdiff_t>(y) * stride, width, value, true);
-        finish();
+    eachRow(height, width * height * sizeof(Pixel), [=](std::size_t y, bool streaming) {
+        fill(first + static_cast<std::ptrdiff_t>(y) * stride, width, value, streaming);
     });
 }
 
@@ -167,20 +175,9 @@ void fillBlock(std::uint8_t* first, std::ptrdiff_t stride, std::size_t width, st
 void copyBlock(std::uint32_t* target, std::ptrdiff_t targetStride, const std::uint32_t* source,
     std::ptrdiff_t sourceStride, std::size_t width, std::size_t height)
 {
-    const std::size_t bytes = width * height * sizeof(std::uint32_t);
-    const auto row = [=](std::size_t y, bool streaming) {
+    eachRow(height, width * height * sizeof(std::uint32_t), [=](std::size_t y, bool streaming) {
         const auto at = static_cast<std::ptrdiff_t>(y);
         copy(target + at * targetStride, source + at * sourceStride, width, streaming);
-    };
-    if (bytes < largeBytes) {
-        for (std::size_t y = 0; y < height; ++y)
-            row(y, false);
-        return;
-    }
-    inBands(height, bandsFor(bytes, height), [=](std::size_t begin, std::size_t end) {
-        for (std::size_t y = begin; y < end; ++y)
-            row(y, true);
-        finish();
     });
 }
 
