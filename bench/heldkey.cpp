@@ -40,7 +40,7 @@ struct Run {
 
 Run hold(TForm1& form, double seconds, int rate)
 {
-    TSpinEdit* amplitude = bench::control<TSpinEdit>(form, "Amplitud2");
+    ui::TSpinEdit* amplitude = bench::control<ui::TSpinEdit>(form, "Amplitud2");
     amplitude->setValue(lowest);
     amplitude->setFocus();
     QApplication::processEvents();
@@ -51,12 +51,12 @@ Run hold(TForm1& form, double seconds, int rate)
         std::fputs("zelks-heldkey: Amplitud2 has no text field\n", stderr);
         std::exit(2);
     }
-    ui::PlotArea* ekran = bench::control<ui::PlotArea>(form, "Ekran");
+    ui::TPaintBox* ekran = bench::control<ui::TPaintBox>(form, "Ekran");
     const int presses = static_cast<int>(seconds * rate);
     std::vector<Clock::time_point> sent(static_cast<std::size_t>(presses));
     std::vector<double> lag;
     const QMetaObject::Connection connection = QObject::connect(
-        ekran, &ui::PlotArea::presented, [&] {
+        ekran, &ui::TPaintBox::presented, [&] {
             const std::size_t press = lag.size();
             if (press < sent.size())
                 lag.push_back(

@@ -60,9 +60,9 @@ int main(int argc, char** argv)
 
     TForm1 form;
     bench::showAndWait(form);
-    ui::PlotArea* ekran = bench::control<ui::PlotArea>(form, "Ekran");
+    ui::TPaintBox* ekran = bench::control<ui::TPaintBox>(form, "Ekran");
     int presented = 0;
-    QObject::connect(ekran, &ui::PlotArea::presented, [&presented] { ++presented; });
+    QObject::connect(ekran, &ui::TPaintBox::presented, [&presented] { ++presented; });
     for (const int width : widths) {
         bench::widen(form, width);
         presented = 0;
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         plot::PlotParams params;
         params.NumP1 = 20;
         params.Detail1 = 100;
-        params.period1 = bench::control<TSpinEdit>(form, "period1")->Value();
+        params.period1 = bench::control<ui::TSpinEdit>(form, "period1")->Value();
         const std::vector<double> draw = timed(runs, [&] {
             QImage& image = ekran->surface();
             plot::RasterCanvas canvas(ui::pixelsOf(image), ekran->pixelRatio());

@@ -3,7 +3,7 @@
 // start-up one that the fit-to-width rule lets through at that width.
 #pragma once
 
-#include "ui/plotarea.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
 #include "zelk.h"
 
@@ -33,7 +33,7 @@ template <class Widget> Widget* control(TForm1& form, const char* name)
 // Gives the shown window the outer width and the largest set, and waits for its picture.
 inline void widen(TForm1& form, int outerWidth)
 {
-    ui::PlotArea* ekran = control<ui::PlotArea>(form, "Ekran");
+    ui::TPaintBox* ekran = control<ui::TPaintBox>(form, "Ekran");
     form.setOuterWidth(outerWidth);
     QElapsedTimer waited;
     waited.start();
@@ -46,11 +46,11 @@ inline void widen(TForm1& form, int outerWidth)
     }
     // 6 x scale x 20 periods must fit into the plot area less 36.
     const int fitting = (ekran->width() - 36) / (6 * 20);
-    control<TSpinEdit>(form, "period1")->setValue(std::clamp(fitting, 1, 13));
-    control<TSpinEdit>(form, "Detail1")->setValue(100);
-    control<TSpinEdit>(form, "NumP1")->setValue(20);
+    control<ui::TSpinEdit>(form, "period1")->setValue(std::clamp(fitting, 1, 13));
+    control<ui::TSpinEdit>(form, "Detail1")->setValue(100);
+    control<ui::TSpinEdit>(form, "NumP1")->setValue(20);
     QApplication::processEvents();
-    if (control<TSpinEdit>(form, "NumP1")->Value() != 20) {
+    if (control<ui::TSpinEdit>(form, "NumP1")->Value() != 20) {
         std::fprintf(stderr, "bench: 20 periods do not fit at width %d\n", outerWidth);
         std::exit(2);
     }

@@ -7,11 +7,11 @@
 #include "plot/renderer.h"
 #include "ui/accessibility.h"
 #include "ui/authorsite.h"
-#include "ui/colordialog.h"
 #include "ui/hiddenfocus.h"
 #include "ui/imagepixels.h"
 #include "ui/nomaximise.h"
 #include "ui/pngimage.h"
+#include "ui/tcolordialog.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -39,11 +39,15 @@ constexpr int viewWidth = 490;
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
-    , ColorDialog1(new TColorDialog(this))
+    , ColorDialog1(new ui::TColorDialog(this))
 {
     Form1 = this;
     ui::installAccessibility();
     setupUi(this);
+    // The author's address is fixed when the program is built, not in the stored layout.
+    const QString site = QString::fromUtf8(ui::authorSite);
+    Link_wuk->setText(site);
+    Link_wuk->setStatusTip(site);
     // Window flags and the place are no Designer properties: a minimise and a close button, a
     // system menu, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -55,7 +59,7 @@ TForm1::TForm1(QWidget* parent)
     icon.addPixmap(QPixmap::fromImage(ui::readPng(QStringLiteral(":/icons/zelks-32.png"))));
     icon.addPixmap(QPixmap::fromImage(ui::readPng(QStringLiteral(":/icons/zelks-16.png"))));
     setWindowIcon(icon);
-    new ui::StatusHints(StatusBar1, this); // owned by the window
+    new app::StatusHints(StatusBar1, this); // owned by the window
     new ui::HiddenFocus(this); // owned by the window
     new ui::NoMaximise(this); // owned by the window
 }
@@ -175,7 +179,7 @@ void TForm1::Phase1Change(QObject* Sender)
     EkranPaint(Sender);
 }
 
-void TForm1::chooseColor(ui::ColorSwatch* swatch, QObject* Sender)
+void TForm1::chooseColor(ui::TStaticText* swatch, QObject* Sender)
 {
     // The dialog opens on its own colour, not on the swatch's.
     if (ColorDialog1->Execute())

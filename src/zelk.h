@@ -9,7 +9,7 @@
 // the window itself computes no pixel. The plot area asks for EkranPaint whenever it needs
 // painting, and the change and click handlers call it directly, so a new value is on the screen
 // before its handler returns. The hint of the control under the pointer reaches the status bar
-// through ui::StatusHints; Qt's own status tips are kept out of it. The colour dialog ColorDialog1
+// through app::StatusHints; Qt's own status tips are kept out of it. The colour dialog ColorDialog1
 // keeps its own current colour and custom colours for the run; the visibility of Ekran alone
 // records whether the plot view or the about view is shown.
 #pragma once
@@ -18,7 +18,9 @@
 
 #include <QMainWindow>
 
+namespace ui {
 class TColorDialog;
+}
 
 class TForm1 : public QMainWindow, private Ui::TForm1 {
     Q_OBJECT
@@ -62,9 +64,9 @@ protected:
 
 private:
     // The click on a colour swatch: the dialog, on OK the swatch's new colour, then the plot.
-    void chooseColor(ui::ColorSwatch* swatch, QObject* Sender);
+    void chooseColor(ui::TStaticText* swatch, QObject* Sender);
 
-    TColorDialog* const ColorDialog1;
+    ui::TColorDialog* const ColorDialog1;
 };
 
 extern TForm1* Form1;

@@ -24,25 +24,25 @@ int main(int argc, char** argv)
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (const std::optional<int> answered = cli::answerFromTerminal(args))
         return *answered;
-    if (!ui::displayAvailable() && !cli::namesDisplay(args)) {
-        std::fputs(ui::noDisplayMessage(), stderr);
+    if (!app::displayAvailable() && !cli::namesDisplay(args)) {
+        std::fputs(app::noDisplayMessage(), stderr);
         return 1;
     }
-    ui::settleSessionEnvironment();
-    if (ui::settleWaylandStart(cli::platformOption(args)) == ui::WaylandStart::Impossible) {
-        std::fputs(ui::unreachableDisplayMessage(cli::displayOptions(args)).c_str(), stderr);
+    app::settleSessionEnvironment();
+    if (app::settleWaylandStart(cli::platformOption(args)) == app::WaylandStart::Impossible) {
+        std::fputs(app::unreachableDisplayMessage(cli::displayOptions(args)).c_str(), stderr);
         return 1;
     }
-    std::optional<ui::GuardedApplication> application;
-    std::optional<ui::DesktopOpener> opener;
+    std::optional<app::GuardedApplication> application;
+    std::optional<app::DesktopOpener> opener;
     std::optional<TForm1> form;
     {
-        ui::PlatformStartGuard guard(cli::displayOptions(args));
+        app::PlatformStartGuard guard(cli::displayOptions(args));
         application.emplace(argc, argv);
-        opener.emplace(ui::startEnvironment());
+        opener.emplace(app::startEnvironment());
         opener->handleWebAddresses();
-        ui::pinFontSubstitutions();
-        ui::deferExtensionButtonIcon();
+        app::pinFontSubstitutions();
+        app::deferExtensionButtonIcon();
         form.emplace();
         // The platform window is made here, where some platforms fail for want of a screen.
         form->show();

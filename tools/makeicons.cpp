@@ -95,8 +95,8 @@ void draw(const IconPicture& picture, plot::Canvas& canvas)
 bool write(const std::string& directory, const std::string& name, const std::string& bytes)
 {
     const std::string path = directory + "/" + name;
-    if (const std::optional<render::Failure> failure
-        = render::writeWholeFile(path, bytes, text::shownArgument)) {
+    if (const std::optional<writers::Failure> failure
+        = writers::writeWholeFile(path, bytes, text::shownArgument)) {
         std::fprintf(stderr, "zelks-icons: %s\n", failure->message.c_str());
         return false;
     }
@@ -111,8 +111,8 @@ bool savePng(const IconPicture& picture, int ratio, const std::string& directory
     const plot::PixelBuffer image { pixels.data(), side, side, side };
     plot::RasterCanvas canvas(image, plot::PixelRatio(ratio));
     draw(picture, canvas);
-    const render::Result<std::string> encoded = render::encodePng(image);
-    if (const auto* failure = std::get_if<render::Failure>(&encoded)) {
+    const writers::Result<std::string> encoded = writers::encodePng(image);
+    if (const auto* failure = std::get_if<writers::Failure>(&encoded)) {
         std::fprintf(stderr, "zelks-icons: %d: %s\n", side, failure->message.c_str());
         return false;
     }
@@ -122,7 +122,7 @@ bool savePng(const IconPicture& picture, int ratio, const std::string& directory
 
 bool saveSvg(const IconPicture& picture, const std::string& directory)
 {
-    render::SvgCanvas canvas(picture.size, picture.size);
+    writers::SvgCanvas canvas(picture.size, picture.size);
     draw(picture, canvas);
     return write(directory, "zelks.svg", canvas.document());
 }

@@ -381,15 +381,16 @@ ParseResult parseArguments(std::span<const std::string_view> args)
                 attached = arg.substr(equals + 1);
             }
         } else if (!arg.starts_with('-') || arg == "-") {
-            return Failure { "лишний аргумент " + quoted(arg) + "; параметры начинаются с -" };
+            return writers::Failure { "лишний аргумент " + quoted(arg)
+                + "; параметры начинаются с -" };
         }
         const Option* option = findOption(name);
         if (option == nullptr)
-            return Failure { "неизвестный параметр " + quoted(name) + "; см. --help" };
+            return writers::Failure { "неизвестный параметр " + quoted(name) + "; см. --help" };
         if (option->kind == Kind::Help || option->kind == Kind::Ops) {
             // A bare help option has been answered above; here it carries a value.
             if (attached || option->kind == Kind::Help)
-                return Failure { std::string(name) + " не принимает значения" };
+                return writers::Failure { std::string(name) + " не принимает значения" };
             ops = true;
             continue;
         }
@@ -399,16 +400,16 @@ ParseResult parseArguments(std::span<const std::string_view> args)
         else if (k + 1 < args.size())
             value = args[++k];
         else
-            return Failure { std::string(name) + " требует значения" };
+            return writers::Failure { std::string(name) + " требует значения" };
         if (std::optional<std::string> error = apply(*option, name, value, job))
-            return Failure { *error };
+            return writers::Failure { *error };
         toFile = toFile || option->kind == Kind::Output;
     }
     if (ops && toFile)
-        return Failure { "--ops и " + job.pathOption
+        return writers::Failure { "--ops и " + job.pathOption
             + " исключают друг друга; укажите что-то одно" };
     if (!ops && !toFile)
-        return Failure { "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg или --ops" };
+        return writers::Failure { "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg или --ops" };
     if (ops)
         job.output = OutputKind::Ops;
     return job;

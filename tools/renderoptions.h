@@ -49,7 +49,7 @@ struct ShowHelp { };
 // What to do, or why the command line cannot be followed: a Failure's message is one line,
 // without the program's name in front, naming the option at fault; the arguments it quotes are
 // shown by shownArgument.
-using ParseResult = std::variant<RenderJob, ShowHelp, Failure>;
+using ParseResult = std::variant<RenderJob, ShowHelp, writers::Failure>;
 
 // args are the command-line arguments after the program's name.
 ParseResult parseArguments(std::span<const std::string_view> args);

@@ -43,7 +43,7 @@ constexpr std::string_view outOfMemory
 
 int failForLackOfMemory()
 {
-    render::writeAll(STDERR_FILENO, outOfMemory);
+    writers::writeAll(STDERR_FILENO, outOfMemory);
     return failure;
 }
 
@@ -73,19 +73,19 @@ bool keepReserveForTheThrow()
 }
 
 // Writes text to stdout and tells why it could not, if it could not.
-std::optional<render::Failure> writeOut(const std::function<void(std::ostream&)>& print)
+std::optional<writers::Failure> writeOut(const std::function<void(std::ostream&)>& print)
 {
     errno = 0;
     print(std::cout);
     std::cout.flush();
     if (std::cout)
         return std::nullopt;
-    return render::Failure { errno != 0 ? render::systemReason(errno) : "вывод закрыт" };
+    return writers::Failure { errno != 0 ? writers::systemReason(errno) : "вывод закрыт" };
 }
 
 int printOperations(const render::RenderJob& job)
 {
-    if (std::optional<render::Failure> failure = writeOut([&](std::ostream& out) {
+    if (std::optional<writers::Failure> failure = writeOut([&](std::ostream& out) {
             plot::TextCanvas canvas(out);
             plot::render(job.params, job.width, job.height, canvas);
         }))
@@ -99,7 +99,7 @@ struct FreeMemory {
 
 // The picture has the five colours of the parameter set at most, so it is drawn as palette
 // indices, a byte a pixel, and encoded as it is.
-render::Result<std::string> pngBytes(const render::RenderJob& job)
+writers::Result<std::string> pngBytes(const render::RenderJob& job)
 {
     // The plot area of width x height logical pixels, in the device pixels of its ratio.
     const plot::PixelRatio ratio(job.pixelRatio);
@@ -111,18 +111,18 @@ render::Result<std::string> pngBytes(const render::RenderJob& job)
     const std::unique_ptr<std::uint8_t[], FreeMemory> indices(
         static_cast<std::uint8_t*>(std::calloc(count, sizeof(std::uint8_t))));
     if (!indices)
-        return render::Failure { std::string(ratio.isOne() ? "--width/--height"
-                                                           : "--width/--height/--pixel-ratio")
+        return writers::Failure { std::string(ratio.isOne() ? "--width/--height"
+                                                            : "--width/--height/--pixel-ratio")
             + ": не хватает памяти для картинки " + std::to_string(width) + "x"
             + std::to_string(height) };
     const plot::IndexBuffer image { indices.get(), width, height, width };
     plot::IndexedCanvas canvas(image, ratio);
     plot::render(job.params, job.width, job.height, canvas);
 
-    render::Result<std::string> encoded = canvas.overflowed()
-        ? render::Failure { "больше 256 цветов" }
-        : render::encodePng(image, canvas.palette());
-    if (auto* failure = std::get_if<render::Failure>(&encoded))
+    writers::Result<std::string> encoded = canvas.overflowed()
+        ? writers::Failure { "больше 256 цветов" }
+        : writers::encodePng(image, canvas.palette());
+    if (auto* failure = std::get_if<writers::Failure>(&encoded))
         failure->message
             = job.pathOption + ": не удаётся закодировать картинку PNG: " + failure->message;
     return encoded;
@@ -130,20 +130,20 @@ render::Result<std::string> pngBytes(const render::RenderJob& job)
 
 std::string svgBytes(const render::RenderJob& job)
 {
-    render::SvgCanvas canvas(job.width, job.height);
+    writers::SvgCanvas canvas(job.width, job.height);
     plot::render(job.params, job.width, job.height, canvas);
     return canvas.document();
 }
 
 int writePicture(const render::RenderJob& job)
 {
-    const render::Result<std::string> made
+    const writers::Result<std::string> made
         = job.output == render::OutputKind::Png ? pngBytes(job) : svgBytes(job);
-    if (const auto* failure = std::get_if<render::Failure>(&made))
+    if (const auto* failure = std::get_if<writers::Failure>(&made))
         return fail(failure->message);
     const std::string& bytes = std::get<std::string>(made);
-    if (std::optional<render::Failure> writeError
-        = render::writeWholeFile(job.path, bytes, render::shownArgument))
+    if (std::optional<writers::Failure> writeError
+        = writers::writeWholeFile(job.path, bytes, render::shownArgument))
         return fail(job.pathOption + ": не удаётся записать '" + render::shownArgument(job.path)
             + "': " + writeError->message);
     return 0;
@@ -154,12 +154,12 @@ int run(int argc, char** argv)
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const render::ParseResult parsed = render::parseArguments(args);
     if (std::holds_alternative<render::ShowHelp>(parsed)) {
-        if (std::optional<render::Failure> failure
+        if (std::optional<writers::Failure> failure
             = writeOut([](std::ostream& out) { out << render::usageText(); }))
             return fail("не удаётся напечатать справку: " + failure->message);
         return 0;
     }
-    if (const auto* failure = std::get_if<render::Failure>(&parsed))
+    if (const auto* failure = std::get_if<writers::Failure>(&parsed))
         return fail(failure->message);
     const auto& job = std::get<render::RenderJob>(parsed);
     if (job.output == render::OutputKind::Ops)
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
         // Unsynchronised streams get buffers of their own, which may already be more memory than
         // there is.
         std::ios::sync_with_stdio(false);
-        render::endOnSignals("zelks-render: ", failure);
+        writers::endOnSignals("zelks-render: ", failure);
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         return failForLackOfMemory();

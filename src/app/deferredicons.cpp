@@ -8,7 +8,7 @@
 #include <QStyleOption>
 #include <optional>
 
-namespace ui {
+namespace app {
 
 namespace {
 
@@ -97,4 +97,4 @@ void deferExtensionButtonIcon()
     QApplication::setStyle(deferringStyle(QApplication::style()));
 }
 
-} // namespace ui
+} // namespace app

@@ -7,7 +7,7 @@
 
 class QStyle;
 
-namespace ui {
+namespace app {
 
 // Makes the application's style the style it would have, but for that one deferred icon. Call
 // after the application object is made and before the first window is built.
@@ -16,4 +16,4 @@ void deferExtensionButtonIcon();
 // The style deferExtensionButtonIcon installs, over base, which it takes over.
 QStyle* deferringStyle(QStyle* base);
 
-} // namespace ui
+} // namespace app

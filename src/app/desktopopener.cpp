@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <utility>
 
-namespace ui {
+namespace app {
 
 namespace {
 
@@ -74,4 +74,4 @@ bool DesktopOpener::open(const QUrl& address)
     return opener.startDetached();
 }
 
-} // namespace ui
+} // namespace app

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace ui {
+namespace app {
 
 class DesktopOpener : public QObject {
     Q_OBJECT
@@ -34,4 +34,4 @@ private:
     bool m_handling = false;
 };
 
-} // namespace ui
+} // namespace app

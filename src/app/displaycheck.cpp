@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-namespace ui {
+namespace app {
 
 namespace {
 
@@ -157,4 +157,4 @@ PlatformStartGuard::~PlatformStartGuard()
     }
 }
 
-} // namespace ui
+} // namespace app

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace app {
 
 // True when Qt can be expected to find a display: an X11 or Wayland display is named, or a Qt
 // platform is chosen explicitly (for instance offscreen).
@@ -47,4 +47,4 @@ private:
     QtMessageHandler m_previous;
 };
 
-} // namespace ui
+} // namespace app

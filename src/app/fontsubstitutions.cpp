@@ -3,7 +3,7 @@
 #include <QFont>
 #include <fontconfig/fontconfig.h>
 
-namespace ui {
+namespace app {
 
 namespace {
 
@@ -83,4 +83,4 @@ void pinFontSubstitutions()
         QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
 }
 
-} // namespace ui
+} // namespace app

@@ -1,7 +1,7 @@
 // The fonts the window's layout names and the installed fonts that stand in for them.
 #pragma once
 
-namespace ui {
+namespace app {
 
 // Makes "MS Sans Serif" and "Arial" resolve to Liberation Sans and "Times New Roman" to Liberation
 // Serif, whatever other fonts are installed: for this process alone, nothing written, the regular
@@ -13,4 +13,4 @@ namespace ui {
 // font is used.
 void pinFontSubstitutions();
 
-} // namespace ui
+} // namespace app

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <exception>
 
-namespace ui {
+namespace app {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -31,4 +31,4 @@ void GuardedApplication::showError(const QString& message)
     QMessageBox::critical(activeWindow(), applicationName(), message);
 }
 
-} // namespace ui
+} // namespace app

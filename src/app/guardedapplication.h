@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-namespace ui {
+namespace app {
 
 class GuardedApplication : public QApplication {
     Q_OBJECT
@@ -20,4 +20,4 @@ public:
     static void showError(const QString& message);
 };
 
-} // namespace ui
+} // namespace app

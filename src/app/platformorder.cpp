@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-namespace ui {
+namespace app {
 
 namespace {
 
@@ -93,4 +93,4 @@ WaylandStart settleWaylandStart(std::optional<std::string_view> platformOption)
     return WaylandStart::WithoutWayland;
 }
 
-} // namespace ui
+} // namespace app

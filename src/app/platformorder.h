@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui {
+namespace app {
 
 // The platforms in the order Qt tries them, each with its arguments ("linuxfb:fb=/dev/fb1"): the
 // command line's -platform when given, else QT_QPA_PLATFORM, else Qt's own order for the session:
@@ -38,4 +38,4 @@ enum class WaylandStart {
 // command line is not changed, only found impossible.
 WaylandStart settleWaylandStart(std::optional<std::string_view> platformOption);
 
-} // namespace ui
+} // namespace app

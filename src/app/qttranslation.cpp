@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace ui {
+namespace app {
 
 void loadQtTranslation()
 {
@@ -17,4 +17,4 @@ void loadQtTranslation()
         delete translator;
 }
 
-} // namespace ui
+} // namespace app

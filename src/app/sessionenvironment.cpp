@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ui {
+namespace app {
 
 namespace {
 
@@ -95,4 +95,4 @@ bool isRuntimeFolderMessage(const QString& text)
             || text.contains(QLatin1String("XDG_RUNTIME_DIR")));
 }
 
-} // namespace ui
+} // namespace app

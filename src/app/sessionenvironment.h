@@ -9,7 +9,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-namespace ui {
+namespace app {
 
 // What the program sets in its own environment before the application object is made.
 struct SessionSettings {
@@ -39,4 +39,4 @@ QProcessEnvironment startEnvironment();
 // from creating one.
 bool isRuntimeFolderMessage(const QString& text);
 
-} // namespace ui
+} // namespace app

@@ -6,7 +6,7 @@
 #include <QStatusBar>
 #include <QWidget>
 
-namespace ui {
+namespace app {
 
 StatusHints::StatusHints(QStatusBar* statusBar, QObject* parent)
     : QObject(parent)
@@ -68,4 +68,4 @@ void StatusHints::update()
         m_statusBar->showMessage(hint);
 }
 
-} // namespace ui
+} // namespace app

@@ -1,11 +1,10 @@
 #include "ui/accessibility.h"
 
-#include "ui/clicklabel.h"
-#include "ui/colorswatch.h"
-#include "ui/phasecombobox.h"
-#include "ui/plotarea.h"
-#include "ui/sitelink.h"
+#include "ui/tcombobox.h"
+#include "ui/tlabel.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
+#include "ui/tstatictext.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -17,12 +16,12 @@
 
 namespace {
 
-// A TSpinEdit as a spin box: the field and the two arrows are its children, its value the number
-// its text reads as. A value set from outside is set as the arrows and the fit-to-width rule set
-// the box: brought into the range, written as the text, announced by the box's change event.
+// A ui::TSpinEdit as a spin box: the field and the two arrows are its children, its value the
+// number its text reads as. A value set from outside is set as the arrows and the fit-to-width rule
+// set the box: brought into the range, written as the text, announced by the box's change event.
 class SpinEditAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit SpinEditAccessible(TSpinEdit* box)
+    explicit SpinEditAccessible(ui::TSpinEdit* box)
         : QAccessibleWidget(box, QAccessible::SpinBox)
     {
     }
@@ -61,7 +60,7 @@ public:
     }
 
 private:
-    TSpinEdit* box() const { return static_cast<TSpinEdit*>(widget()); }
+    ui::TSpinEdit* box() const { return static_cast<ui::TSpinEdit*>(widget()); }
 };
 
 // The phase box as a combo box named by the layout. Qt's own combo box interface names itself
@@ -71,7 +70,7 @@ private:
 // closed is chosen, as a pick from the list chooses it.
 class PhaseBoxAccessible : public QAccessibleWidget {
 public:
-    explicit PhaseBoxAccessible(ui::PhaseComboBox* box)
+    explicit PhaseBoxAccessible(ui::TComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox)
     {
         QAbstractItemView* list = box->view();
@@ -128,15 +127,15 @@ public:
     }
 
 private:
-    ui::PhaseComboBox* box() const { return static_cast<ui::PhaseComboBox*>(widget()); }
+    ui::TComboBox* box() const { return static_cast<ui::TComboBox*>(widget()); }
 };
 
 // A label that announces a click, pressed through the interface: the press is queued, so that
 // what the click opens (the modal colour dialog) runs after the screen reader's request has
 // been answered, not inside it.
-class ClickLabelAccessible : public QAccessibleWidget {
+class TLabelAccessible : public QAccessibleWidget {
 public:
-    ClickLabelAccessible(ui::ClickLabel* label, QAccessible::Role role)
+    TLabelAccessible(ui::TLabel* label, QAccessible::Role role)
         : QAccessibleWidget(label, role)
     {
     }
@@ -153,58 +152,58 @@ public:
             return;
         }
         if (widget()->isEnabled() && widget()->isVisible())
-            QMetaObject::invokeMethod(static_cast<ui::ClickLabel*>(widget()),
-                &ui::ClickLabel::click, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                static_cast<ui::TLabel*>(widget()), &ui::TLabel::click, Qt::QueuedConnection);
     }
 };
 
 // A swatch: a button named by the layout, described by its hint and the colour it holds.
-class SwatchAccessible : public ClickLabelAccessible {
+class SwatchAccessible : public TLabelAccessible {
 public:
-    explicit SwatchAccessible(ui::ColorSwatch* swatch)
-        : ClickLabelAccessible(swatch, QAccessible::Button)
+    explicit SwatchAccessible(ui::TStaticText* swatch)
+        : TLabelAccessible(swatch, QAccessible::Button)
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Description)
-            return ClickLabelAccessible::text(t);
-        const QString hint = ClickLabelAccessible::text(t);
-        const QString colour = ui::colourInWords(static_cast<ui::ColorSwatch*>(widget())->Color());
+            return TLabelAccessible::text(t);
+        const QString hint = TLabelAccessible::text(t);
+        const QString colour = ui::colourInWords(static_cast<ui::TStaticText*>(widget())->Color());
         return hint.isEmpty() ? colour : hint + QStringLiteral(": ") + colour;
     }
 };
 
 // The site link: a link named by the address it shows.
-class LinkAccessible : public ClickLabelAccessible {
+class LinkAccessible : public TLabelAccessible {
 public:
-    explicit LinkAccessible(ui::SiteLink* link)
-        : ClickLabelAccessible(link, QAccessible::Link)
+    explicit LinkAccessible(ui::TLabel* link)
+        : TLabelAccessible(link, QAccessible::Link)
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
-        const QString text = ClickLabelAccessible::text(t);
+        const QString text = TLabelAccessible::text(t);
         if (t == QAccessible::Name && text.isEmpty())
-            return static_cast<ui::SiteLink*>(widget())->text();
+            return static_cast<ui::TLabel*>(widget())->text();
         return text;
     }
 };
 
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("TSpinEdit"))
-        return new SpinEditAccessible(static_cast<TSpinEdit*>(object));
-    if (className == QLatin1String("ui::PhaseComboBox"))
-        return new PhaseBoxAccessible(static_cast<ui::PhaseComboBox*>(object));
-    if (className == QLatin1String("ui::ColorSwatch"))
-        return new SwatchAccessible(static_cast<ui::ColorSwatch*>(object));
-    if (className == QLatin1String("ui::SiteLink"))
-        return new LinkAccessible(static_cast<ui::SiteLink*>(object));
-    if (className == QLatin1String("ui::PlotArea"))
-        return new QAccessibleWidget(static_cast<ui::PlotArea*>(object), QAccessible::Graphic);
+    if (className == QLatin1String("ui::TSpinEdit"))
+        return new SpinEditAccessible(static_cast<ui::TSpinEdit*>(object));
+    if (className == QLatin1String("ui::TComboBox"))
+        return new PhaseBoxAccessible(static_cast<ui::TComboBox*>(object));
+    if (className == QLatin1String("ui::TStaticText"))
+        return new SwatchAccessible(static_cast<ui::TStaticText*>(object));
+    if (className == QLatin1String("ui::TLabel"))
+        return new LinkAccessible(static_cast<ui::TLabel*>(object));
+    if (className == QLatin1String("ui::TPaintBox"))
+        return new QAccessibleWidget(static_cast<ui::TPaintBox*>(object), QAccessible::Graphic);
     return nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace ui {
+
 TButton::TButton(QWidget* parent)
     : QPushButton(parent)
 {
@@ -20,3 +22,5 @@ void TButton::keyPressEvent(QKeyEvent* event)
     }
     QPushButton::keyPressEvent(event);
 }
+
+} // namespace ui

@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 
+namespace ui {
+
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -15,3 +17,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace ui

@@ -36,10 +36,10 @@ void MainMenuStyle::drawControl(ControlElement element, const QStyleOption* opti
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
-} // namespace ui
-
 TMainMenu::TMainMenu(QWidget* parent)
     : QMenuBar(parent)
 {
     setStyle(ui::MainMenuStyle::instance());
 }
+
+} // namespace ui

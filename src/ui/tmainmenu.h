@@ -23,8 +23,6 @@ public:
     static MainMenuStyle* instance();
 };
 
-} // namespace ui
-
 class TMainMenu : public QMenuBar {
     Q_OBJECT
 
@@ -32,3 +30,5 @@ public:
     explicit TMainMenu(QWidget* parent = nullptr);
     ~TMainMenu() override = default;
 };
+
+} // namespace ui

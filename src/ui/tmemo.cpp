@@ -7,6 +7,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+namespace ui {
+
 TMemo::TMemo(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -115,3 +117,5 @@ void TMemo::insertFromMimeData(const QMimeData* source)
     textCursor().insertText(source->text());
     ensureCursorVisible();
 }
+
+} // namespace ui

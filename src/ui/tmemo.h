@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <optional>
 
+namespace ui {
+
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
     Q_PROPERTY(Qt::Alignment Alignment READ Alignment WRITE setAlignment)
@@ -51,3 +53,5 @@ private:
     };
     std::optional<Pending> m_pending = Pending {};
 };
+
+} // namespace ui

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace ui {
+
 namespace {
 
 constexpr int arrowWidth = 13;
@@ -250,3 +252,5 @@ void TSpinEdit::resizeEvent(QResizeEvent* event)
     m_up->setGeometry(x, top, arrowWidth, upHeight);
     m_down->setGeometry(x, top + upHeight, arrowWidth, bottom - top - upHeight);
 }
+
+} // namespace ui

@@ -9,6 +9,8 @@
 class QAbstractButton;
 class QLineEdit;
 
+namespace ui {
+
 class TSpinEdit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int MinValue READ MinValue WRITE setMinValue)
@@ -63,3 +65,5 @@ private:
     int m_maxValue = 100;
     int m_increment = 1;
 };
+
+} // namespace ui

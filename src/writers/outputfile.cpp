@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace render {
+namespace writers {
 
 int writeAll(int fd, std::string_view bytes)
 {
@@ -629,4 +629,4 @@ void endOnSignals(const char* linePrefix, int exitCode)
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-} // namespace render
+} // namespace writers

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-namespace render {
+namespace writers {
 
 // How a message shows a name from the path (the caller's escaping of control characters).
 using ShowName = std::string (*)(std::string_view name);
@@ -44,4 +44,4 @@ std::string systemReason(int error);
 // EFBIG and ends like any other failure. linePrefix must stay valid.
 void endOnSignals(const char* linePrefix, int exitCode);
 
-} // namespace render
+} // namespace writers

@@ -13,7 +13,7 @@
 #include <vector>
 #include <zlib.h>
 
-namespace render {
+namespace writers {
 
 namespace {
 
@@ -235,4 +235,4 @@ Result<std::string> encodePng(const plot::IndexBuffer& image, std::span<const pl
     return encode(rows);
 }
 
-} // namespace render
+} // namespace writers

@@ -20,7 +20,7 @@
 #include <span>
 #include <string>
 
-namespace render {
+namespace writers {
 
 // The PNG file of image, or why it could not be encoded. Only the 0xRRGGBB part of each pixel is
 // written.
@@ -31,4 +31,4 @@ Result<std::string> encodePng(const plot::PixelBuffer& image);
 // palette.size(), which must be 1 to 256.
 Result<std::string> encodePng(const plot::IndexBuffer& image, std::span<const plot::Rgb> palette);
 
-} // namespace render
+} // namespace writers

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-namespace render {
+namespace writers {
 
 struct Failure {
     std::string message;
@@ -18,4 +18,4 @@ struct Failure {
 
 template <typename Value> using Result = std::variant<Value, Failure>;
 
-} // namespace render
+} // namespace writers

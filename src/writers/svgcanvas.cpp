@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace render {
+namespace writers {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::string SvgCanvas::document() const
     return document;
 }
 
-} // namespace render
+} // namespace writers

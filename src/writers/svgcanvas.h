@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace render {
+namespace writers {
 
 class SvgCanvas final : public plot::Canvas {
 public:
@@ -68,4 +68,4 @@ private:
     std::vector<Element> m_elements;
 };
 
-} // namespace render
+} // namespace writers

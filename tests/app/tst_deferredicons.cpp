@@ -53,7 +53,7 @@ private:
 void TstDeferredIcons::init()
 {
     m_below = new CountingStyle;
-    m_style.reset(ui::deferringStyle(m_below));
+    m_style.reset(app::deferringStyle(m_below));
 }
 
 void TstDeferredIcons::cleanup()

@@ -77,7 +77,7 @@ void TstDesktopOpener::command()
     for (const QString& variable : variables)
         environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
 
-    const QStringList command = ui::DesktopOpener::command(address, environment);
+    const QStringList command = app::DesktopOpener::command(address, environment);
     if (expected.isEmpty()) {
         QCOMPARE(command, QStringList());
     } else {
@@ -99,7 +99,7 @@ void TstDesktopOpener::openRunsWithTheEnvironmentGiven()
     // What the program sets for Qt in its own environment stays out of the opener's.
     qputenv("SET_FOR_QT", "1");
 
-    ui::DesktopOpener opener(environment);
+    app::DesktopOpener opener(environment);
     QVERIFY(opener.open(address));
     const auto lines = [&log] {
         QFile opened(log);

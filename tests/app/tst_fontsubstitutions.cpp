@@ -20,7 +20,7 @@ private slots:
 
 void TstFontSubstitutions::initTestCase()
 {
-    ui::pinFontSubstitutions();
+    app::pinFontSubstitutions();
 }
 
 void TstFontSubstitutions::layoutNamesShowLiberation_data()

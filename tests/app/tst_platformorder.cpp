@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(ui::WaylandStart)
+Q_DECLARE_METATYPE(app::WaylandStart)
 
 namespace {
 
@@ -83,7 +83,7 @@ void TstPlatformOrder::platformsToTry()
     const std::string given = option.toStdString();
     const std::optional<std::string_view> platform
         = option == u'-' ? std::nullopt : std::optional<std::string_view>(given);
-    QCOMPARE(listed(ui::platformsToTry(platform)), expected);
+    QCOMPARE(listed(app::platformsToTry(platform)), expected);
 }
 
 void TstPlatformOrder::waylandDisplayFindable_data()
@@ -107,17 +107,17 @@ void TstPlatformOrder::waylandDisplayFindable()
     QFETCH(Variables, variables);
     QFETCH(bool, findable);
     setOnly(variables);
-    QCOMPARE(ui::waylandDisplayFindable(), findable);
+    QCOMPARE(app::waylandDisplayFindable(), findable);
 }
 
 void TstPlatformOrder::settleWaylandStart_data()
 {
     QTest::addColumn<Variables>("variables");
     QTest::addColumn<QString>("option"); // "-" for none
-    QTest::addColumn<ui::WaylandStart>("expected");
+    QTest::addColumn<app::WaylandStart>("expected");
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM afterwards
 
-    using ui::WaylandStart;
+    using app::WaylandStart;
     QTest::newRow("X only") << Variables { { "DISPLAY", ":1" } } << "-" << WaylandStart::AsAsked
                             << QString();
     QTest::newRow("Wayland findable")
@@ -144,7 +144,7 @@ void TstPlatformOrder::settleWaylandStart()
 {
     QFETCH(Variables, variables);
     QFETCH(QString, option);
-    QFETCH(ui::WaylandStart, expected);
+    QFETCH(app::WaylandStart, expected);
     QFETCH(QString, platform);
     QTemporaryDir plugins;
     QVERIFY(plugins.isValid());
@@ -153,12 +153,12 @@ void TstPlatformOrder::settleWaylandStart()
     plugin.close();
     variables << qMakePair(QByteArray("QT_QPA_PLATFORM_PLUGIN_PATH"), plugins.path().toLocal8Bit());
     setOnly(variables);
-    QVERIFY(ui::waylandPluginInstalled());
+    QVERIFY(app::waylandPluginInstalled());
 
     const std::string given = option.toStdString();
     const std::optional<std::string_view> platformOption
         = option == u'-' ? std::nullopt : std::optional<std::string_view>(given);
-    QCOMPARE(ui::settleWaylandStart(platformOption), expected);
+    QCOMPARE(app::settleWaylandStart(platformOption), expected);
     QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORM"), platform);
 }
 

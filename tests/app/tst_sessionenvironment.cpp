@@ -11,7 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-using ui::SessionSettings;
+using app::SessionSettings;
 
 Q_DECLARE_METATYPE(SessionSettings)
 
@@ -138,7 +138,7 @@ void TstSessionEnvironment::settings()
     }
     }
 
-    const SessionSettings settings = ui::sessionSettings(environment);
+    const SessionSettings settings = app::sessionSettings(environment);
     QCOMPARE(settings.busDisabled, expected.busDisabled);
     QCOMPARE(settings.runtimeFolderStandIn, expected.runtimeFolderStandIn);
     QCOMPARE(settings.runtimeFolderForgotten, expected.runtimeFolderForgotten);
@@ -169,7 +169,7 @@ void TstSessionEnvironment::runtimeFolderMessages()
 {
     QFETCH(QString, text);
     QFETCH(bool, quietened);
-    QCOMPARE(ui::isRuntimeFolderMessage(text), quietened);
+    QCOMPARE(app::isRuntimeFolderMessage(text), quietened);
 }
 
 QTEST_GUILESS_MAIN(TstSessionEnvironment)

@@ -76,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     const plot::PixelBuffer image { memory.data(), width, height, stride };
 
-    const render::Result<std::string> encoded = render::encodePng(image);
+    const writers::Result<std::string> encoded = writers::encodePng(image);
     if (!std::holds_alternative<std::string>(encoded))
         fail("encoding failed", width, height, colourCount);
     const std::string& bytes = std::get<std::string>(encoded);
-    if (render::encodePng(image) != encoded)
+    if (writers::encodePng(image) != encoded)
         fail("the same pixels gave other bytes", width, height, colourCount);
 
     // The colours in the order they first appear.
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             indices[static_cast<std::size_t>(y) * indexStride + x] = static_cast<std::uint8_t>(
                 std::find(palette.begin(), palette.end(), colour) - palette.begin());
         }
-    const render::Result<std::string> encodedIndices = render::encodePng(
+    const writers::Result<std::string> encodedIndices = writers::encodePng(
         plot::IndexBuffer { indices.data(), width, height, indexStride }, entries);
     if (!std::holds_alternative<std::string>(encodedIndices))
         fail("encoding the indices failed", width, height, colourCount);

@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<plot::Operation>& operations = recording.operations();
 
-    render::SvgCanvas svg(width, height);
+    writers::SvgCanvas svg(width, height);
     plot::replay(operations, svg);
     const std::string document = svg.document();
     const svgtest::Drawing drawn = svgtest::readDrawing(

@@ -37,7 +37,7 @@ std::string describe(const render::ParseResult& result)
     std::ostringstream out;
     if (std::holds_alternative<render::ShowHelp>(result))
         out << "help";
-    else if (const auto* error = std::get_if<render::Failure>(&result))
+    else if (const auto* error = std::get_if<writers::Failure>(&result))
         out << "message \"" << error->message << '"';
     else
         out << "job " << std::get<RenderJob>(result);
@@ -54,7 +54,7 @@ TEST_P(ArgumentParsing, GivesTheJobTheHelpOrTheMessage)
     if (c.help) {
         EXPECT_TRUE(std::holds_alternative<render::ShowHelp>(result)) << describe(result);
     } else if (!c.message.empty()) {
-        const auto* error = std::get_if<render::Failure>(&result);
+        const auto* error = std::get_if<writers::Failure>(&result);
         ASSERT_NE(error, nullptr) << describe(result);
         EXPECT_EQ(error->message, c.message);
     } else {
@@ -233,7 +233,7 @@ class SystemReason : public testing::TestWithParam<ReasonCase> { };
 
 TEST_P(SystemReason, IsWordedInRussian)
 {
-    EXPECT_EQ(render::systemReason(GetParam().error), GetParam().reason);
+    EXPECT_EQ(writers::systemReason(GetParam().error), GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemReason,
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SystemReason,
 TEST(SystemReason, EveryErrnoIsWordedInRussian)
 {
     for (int error = 1; error < 134; ++error) {
-        const std::string reason = render::systemReason(error);
+        const std::string reason = writers::systemReason(error);
         EXPECT_FALSE(reason.empty()) << error;
         EXPECT_TRUE(std::none_of(reason.begin(), reason.end(),
             [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))

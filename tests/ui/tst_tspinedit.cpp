@@ -1,5 +1,5 @@
-// TSpinEdit, the spin box: its reading and setting rules, typing, its arrows pressed and held, the
-// focus moved away.
+// ui::TSpinEdit, the spin box: its reading and setting rules, typing, its arrows pressed and held,
+// the focus moved away.
 #include "support/keys.h"
 #include "support/offscreen.h"
 #include "ui/tspinedit.h"
@@ -63,8 +63,8 @@ void TstTSpinEdit::spinChildren()
 void TstTSpinEdit::spinProperties()
 {
     // The stored window layout sets the values through their properties, range first.
-    TSpinEdit box;
-    QSignalSpy changes(&box, &TSpinEdit::Change);
+    ui::TSpinEdit box;
+    QSignalSpy changes(&box, &ui::TSpinEdit::Change);
     QVERIFY(box.setProperty("MinValue", 1));
     QVERIFY(box.setProperty("MaxValue", 20));
     QVERIFY(box.setProperty("Increment", 1));
@@ -126,8 +126,8 @@ void TstTSpinEdit::reading()
     QLocale::setDefault(QLocale::c());
     SpinWindow w(minValue, 30, 5);
     QVERIFY(w.ready());
-    QSignalSpy changeSpy(w.box, &TSpinEdit::Change);
-    QSignalSpy refusals(w.box, &TSpinEdit::inputRejected);
+    QSignalSpy changeSpy(w.box, &ui::TSpinEdit::Change);
+    QSignalSpy refusals(w.box, &ui::TSpinEdit::inputRejected);
     QGuiApplication::clipboard()->setText(clipboard);
     keys.simulate(w.edit());
     QCOMPARE(w.box->text(), text);
@@ -194,8 +194,8 @@ void TstTSpinEdit::typing()
     QLocale::setDefault(QLocale(locale));
     SpinWindow w(1, 30, 5);
     QVERIFY(w.ready());
-    QSignalSpy changeSpy(w.box, &TSpinEdit::Change);
-    QSignalSpy refusals(w.box, &TSpinEdit::inputRejected);
+    QSignalSpy changeSpy(w.box, &ui::TSpinEdit::Change);
+    QSignalSpy refusals(w.box, &ui::TSpinEdit::inputRejected);
     keys.simulate(w.edit());
     QCOMPARE(w.box->text(), text);
     QCOMPARE(refusals.count(), beeps);
@@ -235,7 +235,7 @@ void TstTSpinEdit::setting()
     w.replaceText(before);
     QCOMPARE(w.box->text(), before);
     QStringList seen;
-    connect(w.box, &TSpinEdit::Change, w.box, [&] { seen << w.box->text(); });
+    connect(w.box, &ui::TSpinEdit::Change, w.box, [&] { seen << w.box->text(); });
     w.box->setValue(value);
     QCOMPARE(w.box->text(), text);
     // Change comes from inside the setting, with the new text already in place.
@@ -266,11 +266,11 @@ void TstTSpinEdit::nestedSetting()
     QStringList calls;
     int depth = 0;
     int deepest = 0;
-    connect(w.box, &TSpinEdit::Change, w.box, [&](QObject* sender) {
+    connect(w.box, &ui::TSpinEdit::Change, w.box, [&](QObject* sender) {
         ++depth;
         deepest = std::max(deepest, depth);
         calls << w.box->text();
-        auto* box = qobject_cast<TSpinEdit*>(sender);
+        auto* box = qobject_cast<ui::TSpinEdit*>(sender);
         if (box->Value() > 4)
             box->setValue(4);
         // The correction is in place when the nested run has returned.
@@ -369,7 +369,7 @@ void TstTSpinEdit::stepping()
     SpinWindow w(minValue, maxValue, 5);
     QVERIFY(w.ready());
     w.replaceText(before);
-    QSignalSpy changeSpy(w.box, &TSpinEdit::Change);
+    QSignalSpy changeSpy(w.box, &ui::TSpinEdit::Change);
     if (action == QLatin1String("up") || action == QLatin1String("down"))
         QTest::mouseClick(w.arrow(action.toLatin1().constData()), Qt::LeftButton);
     else
@@ -405,7 +405,7 @@ void TstTSpinEdit::autoRepeat()
 
     SpinWindow w(1, 100, 50);
     QVERIFY(w.ready());
-    QSignalSpy changes(w.box, &TSpinEdit::Change);
+    QSignalSpy changes(w.box, &ui::TSpinEdit::Change);
     QAbstractButton* button = w.arrow(arrow.toLatin1().constData());
     QTest::mousePress(button, Qt::LeftButton);
     QTest::qWait(holdMs);
@@ -422,7 +422,7 @@ void TstTSpinEdit::arrowPressFocusesBox()
     QVERIFY(w.ready());
     w.other->setFocus();
     QVERIFY(w.other->hasFocus());
-    QSignalSpy changes(w.box, &TSpinEdit::Change);
+    QSignalSpy changes(w.box, &ui::TSpinEdit::Change);
     QTest::mousePress(w.arrow("down"), Qt::LeftButton);
     QVERIFY(w.edit()->hasFocus());
     QCOMPARE(changes.count(), 0);
@@ -478,7 +478,7 @@ void TstTSpinEdit::focusLoss()
     SpinWindow w(1, 30, 5);
     QVERIFY(w.ready());
     keys.simulate(w.edit());
-    QSignalSpy changeSpy(w.box, &TSpinEdit::Change);
+    QSignalSpy changeSpy(w.box, &ui::TSpinEdit::Change);
     EventCounter focusOuts(w.edit(), QEvent::FocusOut);
 
     std::unique_ptr<QWidget> elsewhere;

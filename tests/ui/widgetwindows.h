@@ -3,10 +3,10 @@
 #pragma once
 
 #include "support/keys.h"
-#include "ui/clicklabel.h"
-#include "ui/colorswatch.h"
-#include "ui/phasecombobox.h"
+#include "ui/tcombobox.h"
+#include "ui/tlabel.h"
 #include "ui/tspinedit.h"
+#include "ui/tstatictext.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -57,9 +57,9 @@ inline bool allFrom(const QSignalSpy& spy, QObject* sender)
 class SpinWindow {
 public:
     SpinWindow(int minValue, int maxValue, int value)
-        : box(new TSpinEdit(&window))
+        : box(new ui::TSpinEdit(&window))
         , other(new QLineEdit(&window))
-        , second(new TSpinEdit(&window))
+        , second(new ui::TSpinEdit(&window))
     {
         box->setMinValue(minValue);
         box->setMaxValue(maxValue);
@@ -101,9 +101,9 @@ public:
     }
 
     QWidget window;
-    TSpinEdit* const box;
+    ui::TSpinEdit* const box;
     QLineEdit* const other;
-    TSpinEdit* const second;
+    ui::TSpinEdit* const second;
 };
 
 // A window with the phase list, its entries and selection set in the order the code generated
@@ -111,7 +111,7 @@ public:
 class PhaseWindow {
 public:
     PhaseWindow()
-        : phase(new ui::PhaseComboBox(&window))
+        : phase(new ui::TComboBox(&window))
     {
         for (int i = 0; i < 4; ++i)
             phase->addItem(QString());
@@ -134,7 +134,7 @@ public:
     }
 
     QWidget window;
-    ui::PhaseComboBox* const phase;
+    ui::TComboBox* const phase;
 };
 
 } // namespace widgettest

@@ -2,8 +2,8 @@
 // set the window back to its width of 490 and move the focus out of hidden inputs; the text can be
 // edited for the run; the web address is one request to the desktop per click, and its hint.
 #include "ui/authorsite.h"
-#include "ui/plotarea.h"
 #include "ui/tmemo.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
 
@@ -112,8 +112,8 @@ void TstAbout::views()
 
 void TstAbout::toggleDrawsNothingAndTheReturnRepaints()
 {
-    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
-    QSignalSpy paints(ekran, &ui::PlotArea::Paint);
+    auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
+    QSignalSpy paints(ekran, &ui::TPaintBox::Paint);
     ekran->surface().fill(Qt::magenta); // whoever draws next draws over this
     const QImage scribbled = ekran->surface();
     clickAbout();
@@ -199,7 +199,7 @@ void TstAbout::widenedAboutViewKeepsItsControls()
 
 void TstAbout::textEditsLastTheRun()
 {
-    auto* memo = control<TMemo>(m_form.get(), "Memo1");
+    auto* memo = control<ui::TMemo>(m_form.get(), "Memo1");
     const QString stored = memo->toPlainText();
     clickAbout();
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, { 5, 5 });
@@ -216,7 +216,7 @@ void TstAbout::textEditsLastTheRun()
     // A new window, as after a restart, shows the stored text.
     m_form.reset();
     m_form = windowtest::startWindow();
-    QCOMPARE(control<TMemo>(m_form.get(), "Memo1")->toPlainText(), stored);
+    QCOMPARE(control<ui::TMemo>(m_form.get(), "Memo1")->toPlainText(), stored);
 }
 
 void TstAbout::textStaysStillWhileItFits_data()
@@ -239,7 +239,7 @@ void TstAbout::textStaysStillWhileItFits()
     QFETCH(QString, way);
     QFETCH(bool, scrolls);
     clickAbout();
-    auto* memo = control<TMemo>(m_form.get(), "Memo1");
+    auto* memo = control<ui::TMemo>(m_form.get(), "Memo1");
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, { 5, 5 });
     QVERIFY(memo->hasFocus());
     if (addedLines > 0) {
@@ -300,14 +300,14 @@ void TstAbout::hidingAFocusedInputIsALossOfFocus()
     QFETCH(QString, typed);
     QFETCH(QString, afterwards);
     QFETCH(int, changes);
-    auto* spin = control<TSpinEdit>(m_form.get(), qPrintable(name));
+    auto* spin = control<ui::TSpinEdit>(m_form.get(), qPrintable(name));
     auto* edit = spin->findChild<QLineEdit*>(QStringLiteral("edit"));
     QVERIFY(edit);
     windowtest::perform(m_form.get(), windowtest::type(qPrintable(name), typed));
     QCOMPARE(spin->text(), typed);
     QVERIFY(edit->hasFocus());
 
-    QSignalSpy changed(spin, &TSpinEdit::Change);
+    QSignalSpy changed(spin, &ui::TSpinEdit::Change);
     clickAbout();
     QCOMPARE(spin->text(), afterwards);
     QCOMPARE(changed.size(), changes);

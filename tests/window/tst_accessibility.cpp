@@ -6,10 +6,10 @@
 #include "plot/description.h"
 #include "ui/accessibility.h"
 #include "ui/authorsite.h"
-#include "ui/colorswatch.h"
-#include "ui/phasecombobox.h"
-#include "ui/plotarea.h"
+#include "ui/tcombobox.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
+#include "ui/tstatictext.h"
 #include "windowtest.h"
 
 #include <QAccessible>
@@ -219,10 +219,10 @@ void TstAccessibility::settingAValueActsAsTheBoxsSetting()
     QFETCH(int, changes);
     QFETCH(int, drawings);
 
-    auto* spin = control<TSpinEdit>(m_form.get(), qPrintable(box));
-    auto* plot = control<ui::PlotArea>(m_form.get(), "Ekran");
-    QSignalSpy changed(spin, &TSpinEdit::Change);
-    QSignalSpy drawn(plot, &ui::PlotArea::presented);
+    auto* spin = control<ui::TSpinEdit>(m_form.get(), qPrintable(box));
+    auto* plot = control<ui::TPaintBox>(m_form.get(), "Ekran");
+    QSignalSpy changed(spin, &ui::TSpinEdit::Change);
+    QSignalSpy drawn(plot, &ui::TPaintBox::presented);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(spin);
     iface->valueInterface()->setCurrentValue(value);
 
@@ -253,14 +253,14 @@ void TstAccessibility::phaseEntries()
     QFETCH(int, index);
     QFETCH(int, changes);
 
-    auto* box = control<ui::PhaseComboBox>(m_form.get(), "Phase1");
+    auto* box = control<ui::TComboBox>(m_form.get(), "Phase1");
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box)->child(1);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
     QAccessibleInterface* item = childNamed(list, entry);
     QVERIFY(item);
     QCOMPARE(list->childCount(), 4);
-    QSignalSpy changed(box, &ui::PhaseComboBox::Change);
+    QSignalSpy changed(box, &ui::TComboBox::Change);
     item->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QCOMPARE(box->ItemIndex(), index);
     QCOMPARE(box->currentText(), entry);
@@ -268,7 +268,7 @@ void TstAccessibility::phaseEntries()
     QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), entry);
     const plot::PlotParams params = windowtest::readControls(m_form.get());
     QCOMPARE(params.Phase1, index);
-    auto* plot = control<ui::PlotArea>(m_form.get(), "Ekran");
+    auto* plot = control<ui::TPaintBox>(m_form.get(), "Ekran");
     QCOMPARE(plot->picture(), windowtest::referencePicture(params, plot->size()));
 }
 
@@ -307,7 +307,7 @@ void TstAccessibility::arrows()
     QFETCH(QString, arrow);
     QFETCH(QString, text);
 
-    auto* spin = control<TSpinEdit>(m_form.get(), qPrintable(box));
+    auto* spin = control<ui::TSpinEdit>(m_form.get(), qPrintable(box));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(spin);
     QAccessibleInterface* button = childNamed(iface, arrow);
     QVERIFY(button);
@@ -388,10 +388,10 @@ void TstAccessibility::pressingASwatchOpensTheDialog()
     QFETCH(bool, confirm);
     QFETCH(QString, description);
 
-    auto* target = control<ui::ColorSwatch>(m_form.get(), qPrintable(swatch));
-    auto* plot = control<ui::PlotArea>(m_form.get(), "Ekran");
+    auto* target = control<ui::TStaticText>(m_form.get(), qPrintable(swatch));
+    auto* plot = control<ui::TPaintBox>(m_form.get(), "Ekran");
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
-    QSignalSpy drawn(plot, &ui::PlotArea::presented);
+    QSignalSpy drawn(plot, &ui::TPaintBox::presented);
     bool dialogRan = false;
     // The dialog runs its own loop; the test acts in it once it is there.
     QTimer inDialog;
@@ -535,8 +535,8 @@ void TstAccessibility::hiddenViewTakesNothing()
     QFETCH(QString, action);
 
     m_form->N2Click();
-    auto* plot = windowtest::control<ui::PlotArea>(m_form.get(), "Ekran");
-    QSignalSpy drawn(plot, &ui::PlotArea::presented);
+    auto* plot = windowtest::control<ui::TPaintBox>(m_form.get(), "Ekran");
+    QSignalSpy drawn(plot, &ui::TPaintBox::presented);
     QAccessibleInterface* iface = interfaceOf(m_form.get(), qPrintable(control));
     QVERIFY(iface->state().invisible);
     if (action == "value") {

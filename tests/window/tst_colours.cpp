@@ -3,10 +3,10 @@
 // custom colour added, and the dialog is ended with OK, Return, Cancel, Escape or its close
 // button. The dialog opens on its own colour, keeps its custom colours for the run only, leaves
 // Qt's settings files alone, and reads in Russian.
-#include "ui/colordialog.h"
-#include "ui/colorswatch.h"
-#include "ui/plotarea.h"
+#include "ui/tcolordialog.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
+#include "ui/tstatictext.h"
 #include "windowtest.h"
 
 #include <QAbstractButton>
@@ -90,7 +90,7 @@ QList<QColor> customColoursOffered()
 QList<QColor> expectedCustoms(const QMap<int, QColor>& set)
 {
     QList<QColor> colours(
-        TColorDialog::customColorCount, QColor::fromRgb(TColorDialog::unsetCustomColor));
+        ui::TColorDialog::customColorCount, QColor::fromRgb(ui::TColorDialog::unsetCustomColor));
     for (auto it = set.begin(); it != set.end(); ++it)
         colours[it.key()] = it.value();
     return colours;
@@ -122,7 +122,7 @@ private:
 bool TstColours::clickSwatch(const QString& name,
     const std::function<void(QColorDialog*)>& inDialog, const std::function<void()>& afterHandler)
 {
-    auto* swatch = control<ui::ColorSwatch>(m_form.get(), qPrintable(name));
+    auto* swatch = control<ui::TStaticText>(m_form.get(), qPrintable(name));
     bool seen = false;
     QTimer::singleShot(0, this, [&] {
         QColorDialog* dialog = openDialog();
@@ -133,7 +133,7 @@ bool TstColours::clickSwatch(const QString& name,
     });
     // Connected after the layout's binding: runs right after the handler.
     const QMetaObject::Connection after = afterHandler
-        ? connect(swatch, &ui::ColorSwatch::Click, this, afterHandler)
+        ? connect(swatch, &ui::TStaticText::Click, this, afterHandler)
         : QMetaObject::Connection();
     QTest::mouseClick(swatch, Qt::LeftButton, {}, swatch->rect().center());
     disconnect(after);
@@ -181,7 +181,7 @@ void TstColours::openings_data()
 void TstColours::openings()
 {
     QFETCH(Openings, openings);
-    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     QWidget* focusBefore = QApplication::focusWidget();
     QVERIFY(focusBefore);
     QMap<QString, QColor> colours = defaultColours();
@@ -202,11 +202,12 @@ void TstColours::openings()
                 && QApplication::activeModalWidget() == dialog;
             // The window takes no input meanwhile: a click on one of its arrows, delivered as the
             // platform delivers it, does nothing.
-            auto* up = control<TSpinEdit>(m_form.get(), "NumP1")->findChild<QAbstractButton*>("up");
+            auto* up
+                = control<ui::TSpinEdit>(m_form.get(), "NumP1")->findChild<QAbstractButton*>("up");
             QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {},
                 up->mapTo(m_form.get(), up->rect().center()));
             modalOverTheWindow
-                = modalOverTheWindow && control<TSpinEdit>(m_form.get(), "NumP1")->Value() == 4;
+                = modalOverTheWindow && control<ui::TSpinEdit>(m_form.get(), "NumP1")->Value() == 4;
             if (step.typed.isValid()) {
                 QLineEdit* hex = hexField(dialog);
                 if (!hex) {
@@ -229,7 +230,7 @@ void TstColours::openings()
             // From here on only the handler may draw: the surface is scribbled over, and a paint
             // of the platform's own would show in the spy.
             ekran->surface().fill(Qt::magenta);
-            platformPaints = std::make_unique<QSignalSpy>(ekran, &ui::PlotArea::Paint);
+            platformPaints = std::make_unique<QSignalSpy>(ekran, &ui::TPaintBox::Paint);
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             switch (step.ending) {
             case Opening::OkButton:
@@ -270,7 +271,7 @@ void TstColours::openings()
         colours[step.swatch] = step.swatchAfter;
         for (auto it = colours.begin(); it != colours.end(); ++it)
             QCOMPARE(
-                control<ui::ColorSwatch>(m_form.get(), qPrintable(it.key()))->Color(), it.value());
+                control<ui::TStaticText>(m_form.get(), qPrintable(it.key()))->Color(), it.value());
         // The window becomes active again, with the focus where it was.
         QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
         QTRY_COMPARE(QApplication::focusWidget(), focusBefore);
@@ -294,13 +295,13 @@ void TstColours::clickOnALabelOpensNothing()
             dialog->reject();
         }
     });
-    const QImage before = control<ui::PlotArea>(m_form.get(), "Ekran")->picture();
+    const QImage before = control<ui::TPaintBox>(m_form.get(), "Ekran")->picture();
     auto* target = control<QLabel>(m_form.get(), qPrintable(label));
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     QCoreApplication::processEvents();
     QVERIFY(!opened);
     QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
-    QCOMPARE(control<ui::PlotArea>(m_form.get(), "Ekran")->picture(), before);
+    QCOMPARE(control<ui::TPaintBox>(m_form.get(), "Ekran")->picture(), before);
 }
 
 void TstColours::newWindowStartsFromBlackAndUnset()
@@ -311,7 +312,7 @@ void TstColours::newWindowStartsFromBlackAndUnset()
         QColorDialog::setCustomColor(3, QColor(40, 50, 60));
         dialog->accept();
     }));
-    QCOMPARE(control<ui::ColorSwatch>(m_form.get(), "Color1")->Color(), QColor(10, 20, 30));
+    QCOMPARE(control<ui::TStaticText>(m_form.get(), "Color1")->Color(), QColor(10, 20, 30));
     m_form.reset();
     m_form = windowtest::startWindow();
     QColor opensOn;

@@ -1,7 +1,7 @@
 // The window on a denser screen: run once for each scale (QT_SCALE_FACTOR, which sets the plot
 // area's device pixel ratio), it draws the plot in device pixels, and the picture it draws and
 // shows equals zelks-render's at that --pixel-ratio, for a table of parameter sets and sizes.
-#include "ui/plotarea.h"
+#include "ui/tpaintbox.h"
 #include "windowtest.h"
 
 #include <QProcess>
@@ -54,7 +54,7 @@ private slots:
 
 void TstDensity::ratioIsTheScreens()
 {
-    const auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
+    const auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     QCOMPARE(ekran->devicePixelRatioF(), scaleFactor().toDouble());
     QCOMPARE(ekran->pixelRatio().value(), scaleFactor().toDouble());
 }
@@ -84,7 +84,7 @@ void TstDensity::pictureEqualsTheTool()
 {
     QFETCH(Actions, actions);
     QFETCH(QStringList, args);
-    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     windowtest::perform(m_form.get(), actions);
     if (QTest::currentTestFailed())
         return;

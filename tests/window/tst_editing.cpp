@@ -2,7 +2,7 @@
 // group box, resizing the window. Every picture the plot area is handed is recorded with the
 // values the controls held, so the table says how often a change was drawn and with what; the
 // fit-to-width rule corrects period1 or NumP1 at once, and a corrected change is drawn twice.
-#include "ui/plotarea.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
 
@@ -52,8 +52,8 @@ class PaintLog : public QObject {
 public:
     explicit PaintLog(TForm1* form)
     {
-        auto* ekran = control<ui::PlotArea>(form, "Ekran");
-        connect(ekran, &ui::PlotArea::presented, this, [this, form, ekran] {
+        auto* ekran = control<ui::TPaintBox>(form, "Ekran");
+        connect(ekran, &ui::TPaintBox::presented, this, [this, form, ekran] {
             const plot::PlotParams params = readControls(form);
             drawn << describe(params);
             const QImage expected = referencePicture(params, ekran->size());
@@ -278,9 +278,9 @@ void TstEditing::editing()
     QMap<QString, QString> startTexts;
     QMap<QString, int> fired;
     for (const QString& name : spinBoxes) {
-        auto* box = control<TSpinEdit>(form, qPrintable(name));
+        auto* box = control<ui::TSpinEdit>(form, qPrintable(name));
         startTexts.insert(name, box->text());
-        connect(box, &TSpinEdit::Change, this, [&fired, name] { ++fired[name]; });
+        connect(box, &ui::TSpinEdit::Change, this, [&fired, name] { ++fired[name]; });
     }
     PaintLog log(form);
 
@@ -303,7 +303,7 @@ void TstEditing::editing()
     expectedTexts.insert(valuesIn(texts));
     QMap<QString, QString> shown;
     for (const QString& name : spinBoxes)
-        shown.insert(name, control<TSpinEdit>(form, qPrintable(name))->text());
+        shown.insert(name, control<ui::TSpinEdit>(form, qPrintable(name))->text());
     QCOMPARE(shown, expectedTexts);
 }
 

@@ -39,8 +39,8 @@ void TstErrorBox::escapedException()
 
     // A handler of the test's own, bound after the window's: it runs when Amplitud2 changes,
     // after period1Change has drawn the new picture.
-    auto* amplitude = control<TSpinEdit>(m_form.get(), "Amplitud2");
-    const QMetaObject::Connection faulty = connect(amplitude, &TSpinEdit::Change, this, fault);
+    auto* amplitude = control<ui::TSpinEdit>(m_form.get(), "Amplitud2");
+    const QMetaObject::Connection faulty = connect(amplitude, &ui::TSpinEdit::Change, this, fault);
 
     QString title;
     QString text;

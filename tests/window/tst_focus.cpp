@@ -4,7 +4,7 @@
 // switch goes to the first tab stop of the view shown; Return clicks OK only when OK has the
 // focus. The menu bar shows the item selected in keyboard mode, and Escape leaves the focus where
 // it was. The inputs take no drops, while paste and cut work as before.
-#include "ui/phasecombobox.h"
+#include "ui/tcombobox.h"
 #include "ui/tmemo.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
@@ -213,13 +213,13 @@ void TstFocus::routes()
     QFETCH(QString, typedIntoText);
     QFETCH(int, changes);
 
-    auto* memo = control<TMemo>(m_form.get(), "Memo1");
+    auto* memo = control<ui::TMemo>(m_form.get(), "Memo1");
     const QString stored = memo->toPlainText();
     std::vector<std::unique_ptr<QSignalSpy>> spies;
-    for (auto* spin : m_form->findChildren<TSpinEdit*>())
-        spies.push_back(std::make_unique<QSignalSpy>(spin, &TSpinEdit::Change));
+    for (auto* spin : m_form->findChildren<ui::TSpinEdit*>())
+        spies.push_back(std::make_unique<QSignalSpy>(spin, &ui::TSpinEdit::Change));
     spies.push_back(std::make_unique<QSignalSpy>(
-        control<ui::PhaseComboBox>(m_form.get(), "Phase1"), &ui::PhaseComboBox::Change));
+        control<ui::TComboBox>(m_form.get(), "Phase1"), &ui::TComboBox::Change));
 
     perform(m_form.get(), before);
     for (const QChar step : route) {

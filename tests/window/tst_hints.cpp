@@ -78,8 +78,8 @@ void TstHints::hintOf()
     parent.setStatusTip(parentHint);
     QWidget child(&parent);
     child.setStatusTip(ownHint);
-    QCOMPARE(ui::StatusHints::hintOf(&child), expected);
-    QCOMPARE(ui::StatusHints::hintOf(nullptr), QString());
+    QCOMPARE(app::StatusHints::hintOf(&child), expected);
+    QCOMPARE(app::StatusHints::hintOf(nullptr), QString());
 }
 
 void TstHints::hintUnderPointer_data()

@@ -3,14 +3,13 @@
 // handlers, checked against the design; and that the layout's inputs are the plot's defaults.
 #include "plot/params.h"
 #include "ui/authorsite.h"
-#include "ui/clicklabel.h"
-#include "ui/colorswatch.h"
-#include "ui/groupbox.h"
-#include "ui/phasecombobox.h"
-#include "ui/plotarea.h"
-#include "ui/sitelink.h"
+#include "ui/tcombobox.h"
+#include "ui/tgroupbox.h"
+#include "ui/tlabel.h"
 #include "ui/tmemo.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
+#include "ui/tstatictext.h"
 #include "windowtest.h"
 
 #include <QFile>
@@ -50,7 +49,7 @@ QString captionOf(const QWidget* w)
         return box->title();
     if (auto* button = qobject_cast<const QPushButton*>(w))
         return button->text();
-    if (auto* spin = qobject_cast<const TSpinEdit*>(w))
+    if (auto* spin = qobject_cast<const ui::TSpinEdit*>(w))
         return spin->text();
     if (auto* combo = qobject_cast<const QComboBox*>(w))
         return combo->currentText();
@@ -177,9 +176,9 @@ void TstLayout::readingTheLayoutRunsNoHandler()
     // was never shown has drawn no picture and is still where the layout put it.
     TForm1 fresh;
     QCOMPARE(Form1, &fresh);
-    QVERIFY(control<ui::PlotArea>(&fresh, "Ekran")->picture().isNull());
+    QVERIFY(control<ui::TPaintBox>(&fresh, "Ekran")->picture().isNull());
     QVERIFY(!fresh.isVisible());
-    QCOMPARE(control<TSpinEdit>(&fresh, "NumP1")->text(), QStringLiteral("4"));
+    QCOMPARE(control<ui::TSpinEdit>(&fresh, "NumP1")->text(), QStringLiteral("4"));
 }
 
 void TstLayout::window()
@@ -243,25 +242,27 @@ void TstLayout::controls_data()
     const auto label = Qt::NoFocus;
     const auto strong = Qt::StrongFocus;
 
-    row("Ekran", "ui::PlotArea", "centralwidget", { 0, 0, 361, 361 }, none, none, true,
+    row("Ekran", "ui::TPaintBox", "centralwidget", { 0, 0, 361, 361 }, none, none, true,
         Qt::NoFocus);
-    row("Link_wuk", "ui::SiteLink", "centralwidget", { { 176, 296 }, sizedToCaption }, site, site,
+    row("Link_wuk", "ui::TLabel", "centralwidget", { { 176, 296 }, sizedToCaption }, site, site,
         false, label);
-    row("GrBox1", "ui::GroupBox", "centralwidget", { 365, 0, 116, 89 }, "График1", none, true,
+    row("GrBox1", "ui::TGroupBox", "centralwidget", { 365, 0, 116, 89 }, "График1", none, true,
         Qt::NoFocus);
-    row("GrBox2", "ui::GroupBox", "centralwidget", { 365, 93, 116, 116 }, "График2", none, true,
+    row("GrBox2", "ui::TGroupBox", "centralwidget", { 365, 93, 116, 116 }, "График2", none, true,
         Qt::NoFocus);
-    row("GrBox3", "ui::GroupBox", "centralwidget", { 365, 214, 116, 132 }, none, none, true,
+    row("GrBox3", "ui::TGroupBox", "centralwidget", { 365, 214, 116, 132 }, none, none, true,
         Qt::NoFocus);
-    row("Button1", "TButton", "centralwidget", { 176, 336, 145, 25 }, "OK", none, false, strong);
-    row("Memo1", "TMemo", "centralwidget", { 0, 32, 481, 265 }, none, none, false, strong);
+    row("Button1", "ui::TButton", "centralwidget", { 176, 336, 145, 25 }, "OK", none, false,
+        strong);
+    row("Memo1", "ui::TMemo", "centralwidget", { 0, 32, 481, 265 }, none, none, false, strong);
 
     row("Label5", "QLabel", "GrBox1", { 49, 43, 58, 13 }, "Амплитуда", amplitudeHint, true, label);
     row("Label7", "QLabel", "GrBox1", { 49, 23, 56, 13 }, "Число пер.", periodsHint, true, label);
     row("Label3", "QLabel", "GrBox1", { 84, 67, 25, 13 }, "Цвет", curveColourHint, true, label);
-    row("NumP1", "TSpinEdit", "GrBox1", { 3, 19, 41, 22 }, "4", periodsHint, true, strong);
-    row("Amplitud1", "TSpinEdit", "GrBox1", { 3, 40, 41, 22 }, "30", amplitudeHint, true, strong);
-    row("Color3", "ui::ColorSwatch", "GrBox1", { 5, 66, 76, 17 }, none, curveColourHint, true,
+    row("NumP1", "ui::TSpinEdit", "GrBox1", { 3, 19, 41, 22 }, "4", periodsHint, true, strong);
+    row("Amplitud1", "ui::TSpinEdit", "GrBox1", { 3, 40, 41, 22 }, "30", amplitudeHint, true,
+        strong);
+    row("Color3", "ui::TStaticText", "GrBox1", { 5, 66, 76, 17 }, none, curveColourHint, true,
         Qt::NoFocus);
 
     row("Label12", "QLabel", "GrBox2", { 55, 73, 27, 13 }, "Фаза", phaseHint, true, label);
@@ -269,10 +270,11 @@ void TstLayout::controls_data()
     row("Label10", "QLabel", "GrBox2", { 49, 47, 58, 13 }, "Амплитуда", amplitudeHint, true, label);
     row("Label8", "QLabel", "GrBox2", { 84, 95, 25, 13 }, "Цвет", curveColourHint, true, label);
     // The wheel takes the focus of no control.
-    row("Phase1", "ui::PhaseComboBox", "GrBox2", { 5, 68, 47, 21 }, "90", phaseHint, true, strong);
-    row("NumP2", "TSpinEdit", "GrBox2", { 3, 19, 41, 22 }, "8", periodsHint, true, strong);
-    row("Amplitud2", "TSpinEdit", "GrBox2", { 3, 43, 41, 22 }, "8", amplitudeHint, true, strong);
-    row("Color4", "ui::ColorSwatch", "GrBox2", { 5, 93, 76, 17 }, none, curveColourHint, true,
+    row("Phase1", "ui::TComboBox", "GrBox2", { 5, 68, 47, 21 }, "90", phaseHint, true, strong);
+    row("NumP2", "ui::TSpinEdit", "GrBox2", { 3, 19, 41, 22 }, "8", periodsHint, true, strong);
+    row("Amplitud2", "ui::TSpinEdit", "GrBox2", { 3, 43, 41, 22 }, "8", amplitudeHint, true,
+        strong);
+    row("Color4", "ui::TStaticText", "GrBox2", { 5, 93, 76, 17 }, none, curveColourHint, true,
         Qt::NoFocus);
 
     row("Label4", "QLabel", "GrBox3", { 45, 44, 48, 13 }, "Масштаб", none, true, label);
@@ -282,13 +284,13 @@ void TstLayout::controls_data()
     row("Label1", "QLabel", "GrBox3", { 25, 104, 56, 13 }, "Цвет фона", "Цвет фона", true, label);
     row("Label2", "QLabel", "GrBox3", { 25, 86, 52, 13 }, "Цвет осей", "Цвет осевых линий", true,
         label);
-    row("period1", "TSpinEdit", "GrBox3", { 3, 43, 41, 22 }, "13", none, true, strong);
-    row("Detail1", "TSpinEdit", "GrBox3", { 3, 19, 41, 22 }, "5", none, true, strong);
-    row("Color1", "ui::ColorSwatch", "GrBox3", { 3, 103, 17, 17 }, none, "Цвет фона", true,
+    row("period1", "ui::TSpinEdit", "GrBox3", { 3, 43, 41, 22 }, "13", none, true, strong);
+    row("Detail1", "ui::TSpinEdit", "GrBox3", { 3, 19, 41, 22 }, "5", none, true, strong);
+    row("Color1", "ui::TStaticText", "GrBox3", { 3, 103, 17, 17 }, none, "Цвет фона", true,
         Qt::NoFocus);
-    row("Color2", "ui::ColorSwatch", "GrBox3", { 3, 85, 17, 17 }, none, "Цвет осевых линий", true,
+    row("Color2", "ui::TStaticText", "GrBox3", { 3, 85, 17, 17 }, none, "Цвет осевых линий", true,
         Qt::NoFocus);
-    row("Color5", "ui::ColorSwatch", "GrBox3", { 3, 67, 17, 17 }, none, curveColourHint, true,
+    row("Color5", "ui::TStaticText", "GrBox3", { 3, 67, 17, 17 }, none, curveColourHint, true,
         Qt::NoFocus);
 }
 
@@ -447,7 +449,7 @@ void TstLayout::spinBoxes()
 {
     QFETCH(QString, name);
     QFETCH(plot::SpinRange, range);
-    const auto* spin = control<TSpinEdit>(m_form.get(), qPrintable(name));
+    const auto* spin = control<ui::TSpinEdit>(m_form.get(), qPrintable(name));
     QCOMPARE(spin->MinValue(), range.minValue);
     QCOMPARE(spin->MaxValue(), range.maxValue);
     QCOMPARE(spin->Value(), range.initial);
@@ -470,7 +472,7 @@ void TstLayout::swatches()
 {
     QFETCH(QString, name);
     QFETCH(plot::Rgb, colour);
-    const auto* swatch = control<ui::ColorSwatch>(m_form.get(), qPrintable(name));
+    const auto* swatch = control<ui::TStaticText>(m_form.get(), qPrintable(name));
     QVERIFY(swatch->rgb() == colour);
     QCOMPARE(swatch->Color(), QColor(colour.red, colour.green, colour.blue));
     // The swatch shows its colour over its whole rectangle.
@@ -481,7 +483,7 @@ void TstLayout::swatches()
 
 void TstLayout::phaseBox()
 {
-    const auto* phase = control<ui::PhaseComboBox>(m_form.get(), "Phase1");
+    const auto* phase = control<ui::TComboBox>(m_form.get(), "Phase1");
     QStringList items;
     for (int i = 0; i < phase->count(); ++i)
         items << phase->itemText(i);
@@ -494,7 +496,7 @@ void TstLayout::phaseBox()
 
 void TstLayout::aboutText()
 {
-    auto* memo = control<TMemo>(m_form.get(), "Memo1");
+    auto* memo = control<ui::TMemo>(m_form.get(), "Memo1");
     // The text, read before the memo is first shown and as it is shown.
     const QString stored = memo->toPlainText();
     m_form->N2Click();
@@ -670,7 +672,7 @@ void TstLayout::groupBoxCaptionInTheFrameLine()
 void TstLayout::siteAddress()
 {
     // One address, built in: the link's caption and its hint, a web address of its own.
-    const auto* link = control<ui::SiteLink>(m_form.get(), "Link_wuk");
+    const auto* link = control<ui::TLabel>(m_form.get(), "Link_wuk");
     QVERIFY(link->AutoSize());
     QCOMPARE(link->text(), site);
     QCOMPARE(link->statusTip(), site);
@@ -774,7 +776,7 @@ void TstLayout::bindingReachesItsHandler()
 void TstLayout::defaultsAreThePlotDefaults()
 {
     QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
-    const auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
+    const auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     const QImage expected = windowtest::referencePicture(plot::PlotParams {}, { 361, 361 });
     QCOMPARE(ekran->picture(), expected);
     QCOMPARE(windowtest::onScreen(ekran), expected);

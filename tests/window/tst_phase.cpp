@@ -2,8 +2,8 @@
 // entry, complete the text or leave no entry selected, and how many change events, and so
 // pictures, each sequence gives; the wheel changes the entry only while the box has the focus and
 // leaves every other control alone.
-#include "ui/phasecombobox.h"
-#include "ui/plotarea.h"
+#include "ui/tcombobox.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
 
@@ -122,8 +122,8 @@ void TstPhase::typing()
     QFETCH(int, changes);
 
     TForm1* form = m_form.get();
-    auto* phase = control<ui::PhaseComboBox>(form, "Phase1");
-    auto* ekran = control<ui::PlotArea>(form, "Ekran");
+    auto* phase = control<ui::TComboBox>(form, "Phase1");
+    auto* ekran = control<ui::TPaintBox>(form, "Ekran");
     QVERIFY(!phase->completer());
     QCOMPARE(phase->insertPolicy(), QComboBox::NoInsert);
     QGuiApplication::clipboard()->setText(clipboard);
@@ -131,8 +131,8 @@ void TstPhase::typing()
     QVERIFY(phase->hasFocus());
     QCOMPARE(phase->lineEdit()->selectedText(), QStringLiteral("90"));
 
-    QSignalSpy fired(phase, &ui::PhaseComboBox::Change);
-    QSignalSpy drawn(ekran, &ui::PlotArea::presented);
+    QSignalSpy fired(phase, &ui::TComboBox::Change);
+    QSignalSpy drawn(ekran, &ui::TPaintBox::presented);
     perform(form, keys);
 
     QCOMPARE(phase->currentText(), text);
@@ -194,21 +194,21 @@ void TstPhase::wheel()
         return;
     QMap<QString, QString> texts;
     for (const char* name : { "NumP1", "Amplitud1", "NumP2", "Amplitud2", "period1", "Detail1" })
-        texts.insert(QLatin1String(name), control<TSpinEdit>(form, name)->text());
-    const int indexBefore = control<ui::PhaseComboBox>(form, "Phase1")->ItemIndex();
-    QSignalSpy drawn(control<ui::PlotArea>(form, "Ekran"), &ui::PlotArea::presented);
+        texts.insert(QLatin1String(name), control<ui::TSpinEdit>(form, name)->text());
+    const int indexBefore = control<ui::TComboBox>(form, "Phase1")->ItemIndex();
+    QSignalSpy drawn(control<ui::TPaintBox>(form, "Ekran"), &ui::TPaintBox::presented);
 
     perform(form, windowtest::wheel(qPrintable(over), angle));
 
     QWidget* focused = control(form, qPrintable(focus));
     QVERIFY(focused->hasFocus() || (focused->focusProxy() && focused->focusProxy()->hasFocus()));
-    QCOMPARE(control<ui::PhaseComboBox>(form, "Phase1")->ItemIndex(), itemIndex);
+    QCOMPARE(control<ui::TComboBox>(form, "Phase1")->ItemIndex(), itemIndex);
     QCOMPARE(drawn.count(), paints);
     if (paints == 0)
         QCOMPARE(itemIndex, indexBefore);
     // No box was clamped or stepped.
     for (auto it = texts.begin(); it != texts.end(); ++it)
-        QCOMPARE(control<TSpinEdit>(form, qPrintable(it.key()))->text(), it.value());
+        QCOMPARE(control<ui::TSpinEdit>(form, qPrintable(it.key()))->text(), it.value());
 }
 
 ZELKS_WINDOW_TEST_MAIN(TstPhase)

@@ -1,8 +1,8 @@
 // The picture in the plot area follows the inputs: every change of a spin box or of the phase,
 // made with the keys or the mouse, is drawn from the values the controls hold at that moment and
 // is on the screen before the change's handler returns, drawn once.
-#include "ui/phasecombobox.h"
-#include "ui/plotarea.h"
+#include "ui/tcombobox.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
 
@@ -27,7 +27,7 @@ private slots:
 
 void TstPicture::startUpPicture()
 {
-    const auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
+    const auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     const QImage expected = windowtest::referencePicture(plot::PlotParams {}, ekran->size());
     QCOMPARE(windowtest::onScreen(ekran), expected);
 }
@@ -72,13 +72,13 @@ void TstPicture::changeRedrawsAtOnce()
     QFETCH(int, changes);
     QFETCH(Change, expected);
 
-    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     QWidget* input = control(m_form.get(), qPrintable(action.control));
     QVERIFY(input);
 
     // Connected after the layout's binding, so this runs right after the handler, before the
     // event loop could paint: whatever the screen shows now the handler put there.
-    QSignalSpy paintRequests(ekran, &ui::PlotArea::Paint);
+    QSignalSpy paintRequests(ekran, &ui::TPaintBox::Paint);
     int seen = 0;
     bool shownAtOnce = true;
     bool drawnOnce = true;
@@ -90,10 +90,10 @@ void TstPicture::changeRedrawsAtOnce()
         // The handler drew the picture itself; showing it must not ask for another drawing.
         drawnOnce = drawnOnce && paintRequests.isEmpty();
     };
-    if (auto* spin = qobject_cast<TSpinEdit*>(input))
-        connect(spin, &TSpinEdit::Change, this, check);
+    if (auto* spin = qobject_cast<ui::TSpinEdit*>(input))
+        connect(spin, &ui::TSpinEdit::Change, this, check);
     else
-        connect(qobject_cast<ui::PhaseComboBox*>(input), &ui::PhaseComboBox::Change, this, check);
+        connect(qobject_cast<ui::TComboBox*>(input), &ui::TComboBox::Change, this, check);
 
     windowtest::perform(m_form.get(), action);
     if (QTest::currentTestFailed())
@@ -112,11 +112,11 @@ void TstPicture::paintDrawsTheCurrentValues()
 {
     // A paint of the platform's own (here: after the area was covered) draws afresh from the
     // controls, not from a picture kept from before.
-    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
-    auto* amplitude = control<TSpinEdit>(m_form.get(), "Amplitud2");
+    auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
+    auto* amplitude = control<ui::TSpinEdit>(m_form.get(), "Amplitud2");
     QObject::disconnect(amplitude, nullptr, m_form.get(), nullptr);
     amplitude->setValue(20); // no handler runs: the picture on the screen is now out of date
-    QSignalSpy paintRequests(ekran, &ui::PlotArea::Paint);
+    QSignalSpy paintRequests(ekran, &ui::TPaintBox::Paint);
     ekran->update();
     QTRY_COMPARE(paintRequests.size(), 1);
     plot::PlotParams params;
@@ -130,7 +130,7 @@ void TstPicture::denseScreenShowsWholePixels()
 {
     // On a screen of two device pixels per logical pixel the picture is drawn at the area's
     // logical size and each of its pixels becomes a 2 x 2 block: lines stay sharp, without blur.
-    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     QImage dense(ekran->size() * 2, QImage::Format_RGB32);
     dense.setDevicePixelRatio(2);
     ekran->render(&dense);

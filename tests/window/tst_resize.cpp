@@ -2,7 +2,7 @@
 // leaving every other control and every input alone; the window never gets narrower than its
 // stored width and never changes its height. A plot area squeezed to any size, none at all
 // included, draws or draws nothing.
-#include "ui/plotarea.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
 
@@ -50,7 +50,7 @@ void TstResize::widening()
 
     form.resize(outerWidth - 8, form.height());
     QTRY_COMPARE(form.outerWidth(), outerWidth);
-    auto* ekran = control<ui::PlotArea>(&form, "Ekran");
+    auto* ekran = control<ui::TPaintBox>(&form, "Ekran");
     QCOMPARE(ekran->geometry(), QRect(0, 0, plotWidth, 361));
     QCOMPARE(control(&form, "GrBox1")->geometry(), QRect(groupBoxLeft, 0, 116, 89));
     QCOMPARE(control(&form, "GrBox2")->geometry(), QRect(groupBoxLeft, 93, 116, 116));
@@ -129,7 +129,7 @@ void TstResize::plotAreaOfAnySize_data()
 void TstResize::plotAreaOfAnySize()
 {
     QFETCH(QSize, size);
-    auto* ekran = control<ui::PlotArea>(m_form.get(), "Ekran");
+    auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     ekran->resize(size);
     // Drawn by a handler, then by a paint of the platform's own.
     QVERIFY(QMetaObject::invokeMethod(m_form.get(), "EkranPaint", Q_ARG(QObject*, ekran)));

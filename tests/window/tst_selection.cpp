@@ -134,7 +134,7 @@ void TstSelection::middleClick()
     QTest::qWait(200);
 
     m_form->N2Click();
-    auto* memo = control<TMemo>(m_form.get(), "Memo1");
+    auto* memo = control<ui::TMemo>(m_form.get(), "Memo1");
     QVERIFY(memo->isVisible());
     const QString stored = memo->toPlainText();
     // At the very start of the text.
@@ -159,8 +159,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("WAYLAND_DISPLAY");
     }
-    ui::GuardedApplication application(argc, argv);
-    ui::pinFontSubstitutions();
+    app::GuardedApplication application(argc, argv);
+    app::pinFontSubstitutions();
     TstSelection test(QString::fromStdString(server.error()));
     return QTest::qExec(&test, argc, argv);
 }

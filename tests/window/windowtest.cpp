@@ -1,9 +1,9 @@
 #include "windowtest.h"
 
-#include "ui/colorswatch.h"
-#include "ui/phasecombobox.h"
-#include "ui/plotarea.h"
+#include "ui/tcombobox.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
+#include "ui/tstatictext.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -31,15 +31,15 @@ std::unique_ptr<TForm1> startWindow()
 
 plot::PlotParams readControls(const QObject* form)
 {
-    const auto spin = [form](const char* name) { return control<TSpinEdit>(form, name); };
+    const auto spin = [form](const char* name) { return control<ui::TSpinEdit>(form, name); };
     const auto swatch
-        = [form](const char* name) { return control<ui::ColorSwatch>(form, name)->rgb(); };
+        = [form](const char* name) { return control<ui::TStaticText>(form, name)->rgb(); };
     plot::PlotParams p;
     p.NumP1 = spin("NumP1")->Value();
     p.Amplitud1 = spin("Amplitud1")->Value();
     p.NumP2 = spin("NumP2")->Value();
     p.Amplitud2 = spin("Amplitud2")->Value();
-    p.Phase1 = control<ui::PhaseComboBox>(form, "Phase1")->ItemIndex();
+    p.Phase1 = control<ui::TComboBox>(form, "Phase1")->ItemIndex();
     p.period1 = spin("period1")->Value();
     p.Detail1 = spin("Detail1")->Value();
     p.unit = spin("Amplitud1")->MaxValue();
@@ -260,7 +260,7 @@ void perform(TForm1* form, const Action& action)
     case Action::Resize: {
         form->resize(action.number - (form->outerWidth() - form->width()), form->height());
         QTRY_COMPARE(form->outerWidth(), action.number);
-        const auto* ekran = control<ui::PlotArea>(form, "Ekran");
+        const auto* ekran = control<ui::TPaintBox>(form, "Ekran");
         // The window keeps its plot area 129 pixels narrower than its outer width (the inset
         // FormResize applies), written out here so that a change of the window's rule shows.
         QTRY_COMPARE(ekran->width(), action.number - 129);

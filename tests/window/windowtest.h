@@ -142,8 +142,8 @@ Q_DECLARE_METATYPE(windowtest::Action)
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         testsupport::defaultToOffscreen();                                                         \
-        ui::GuardedApplication application(argc, argv);                                            \
-        ui::pinFontSubstitutions();                                                                \
+        app::GuardedApplication application(argc, argv);                                           \
+        app::pinFontSubstitutions();                                                               \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -99,9 +99,9 @@ Fill colours(int n)
 
 // A PNG file the test expects to be encoded and what it decodes to, or why it was not encoded.
 struct Encoded {
-    explicit Encoded(const render::Result<std::string>& result)
+    explicit Encoded(const writers::Result<std::string>& result)
     {
-        if (const auto* failure = std::get_if<render::Failure>(&result)) {
+        if (const auto* failure = std::get_if<writers::Failure>(&result)) {
             refusal = QString::fromStdString(failure->message);
             return;
         }
@@ -155,7 +155,7 @@ void TstPngFile::decodesToThePixels()
     QFETCH(Pixels, picture);
     QFETCH(bool, palette);
 
-    const Encoded png(render::encodePng(picture.buffer()));
+    const Encoded png(writers::encodePng(picture.buffer()));
     QVERIFY2(png.refusal.isEmpty(), qPrintable(png.refusal));
     const std::string& bytes = png.bytes;
     const QImage& decoded = png.decoded;
@@ -174,7 +174,7 @@ void TstPngFile::decodesToThePixels()
                                      .arg(expected, 8, 16)));
         }
     // The same pixels give the same bytes.
-    const render::Result<std::string> again = render::encodePng(picture.buffer());
+    const writers::Result<std::string> again = writers::encodePng(picture.buffer());
     QVERIFY(std::holds_alternative<std::string>(again));
     QCOMPARE(std::get<std::string>(again), bytes);
 }
@@ -182,9 +182,9 @@ void TstPngFile::decodesToThePixels()
 void TstPngFile::emptyImageIsRefused()
 {
     std::uint32_t pixel = 0;
-    const render::Failure refused { "в картинке нет ни одной точки" };
-    QVERIFY(render::encodePng({ &pixel, 0, 5, 1 }) == render::Result<std::string>(refused));
-    QVERIFY(render::encodePng({ &pixel, 5, 0, 5 }) == render::Result<std::string>(refused));
+    const writers::Failure refused { "в картинке нет ни одной точки" };
+    QVERIFY(writers::encodePng({ &pixel, 0, 5, 1 }) == writers::Result<std::string>(refused));
+    QVERIFY(writers::encodePng({ &pixel, 5, 0, 5 }) == writers::Result<std::string>(refused));
 }
 
 void TstPngFile::indicesDecodeThroughTheirPalette_data()
@@ -205,7 +205,7 @@ void TstPngFile::indicesDecodeThroughTheirPalette()
 {
     QFETCH(Indices, picture);
 
-    const Encoded png(render::encodePng(picture.buffer(), picture.palette));
+    const Encoded png(writers::encodePng(picture.buffer(), picture.palette));
     QVERIFY2(png.refusal.isEmpty(), qPrintable(png.refusal));
     const std::string& bytes = png.bytes;
     const QImage& decoded = png.decoded;
@@ -227,7 +227,8 @@ void TstPngFile::indicesDecodeThroughTheirPalette()
                                      .arg(decoded.pixelIndex(x, y))
                                      .arg(index)));
         }
-    const render::Result<std::string> again = render::encodePng(picture.buffer(), picture.palette);
+    const writers::Result<std::string> again
+        = writers::encodePng(picture.buffer(), picture.palette);
     QVERIFY(std::holds_alternative<std::string>(again));
     QCOMPARE(std::get<std::string>(again), bytes);
 }
@@ -255,10 +256,10 @@ void TstPngFile::indicesRefused()
     QFETCH(QString, reason);
 
     std::vector<std::uint8_t> memory(25, 0);
-    const render::Result<std::string> encoded = render::encodePng(
+    const writers::Result<std::string> encoded = writers::encodePng(
         { memory.data(), width, height, std::max(width, 1) }, distinctColours(colours));
     // Refused: no bytes at all, only why.
-    const auto* failure = std::get_if<render::Failure>(&encoded);
+    const auto* failure = std::get_if<writers::Failure>(&encoded);
     QVERIFY(failure);
     QCOMPARE(QString::fromStdString(failure->message), reason);
 }

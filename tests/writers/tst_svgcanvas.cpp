@@ -17,10 +17,10 @@
 
 namespace {
 
-using CanvasCalls = std::function<void(render::SvgCanvas&)>;
+using CanvasCalls = std::function<void(writers::SvgCanvas&)>;
 
 // The document's elements between the <svg> start tag and its end tag.
-QString body(const render::SvgCanvas& canvas)
+QString body(const writers::SvgCanvas& canvas)
 {
     const QString document = QString::fromStdString(canvas.document());
     const int start
@@ -78,7 +78,7 @@ RecordedPicture scribble(unsigned seed, int count, std::int32_t reach)
 
 QByteArray svgOf(const RecordedPicture& picture)
 {
-    render::SvgCanvas canvas(picture.width, picture.height);
+    writers::SvgCanvas canvas(picture.width, picture.height);
     plot::replay(picture.operations, canvas);
     const std::string document = canvas.document();
     return QByteArray(document.data(), static_cast<qsizetype>(document.size()));
@@ -257,40 +257,40 @@ void TstSvgCanvas::elements_data()
     QTest::addColumn<CanvasCalls>("drawing");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("fill of the whole area") << CanvasCalls([](render::SvgCanvas& c) {
+    QTest::newRow("fill of the whole area") << CanvasCalls([](writers::SvgCanvas& c) {
         c.setBrushColor({ 1, 2, 3 });
         c.fillRect(0, 0, 40, 30);
     }) << "<rect x=\"0\" y=\"0\" width=\"40\" height=\"30\" fill=\"#010203\"/>\n";
     QTest::newRow("fill clipped to the area")
-        << CanvasCalls([](render::SvgCanvas& c) { c.fillRect(INT32_MIN, -5, INT32_MAX, 10); })
+        << CanvasCalls([](writers::SvgCanvas& c) { c.fillRect(INT32_MIN, -5, INT32_MAX, 10); })
         << "<rect x=\"0\" y=\"0\" width=\"40\" height=\"10\" fill=\"#FFFFFF\"/>\n";
-    QTest::newRow("empty fill") << CanvasCalls([](render::SvgCanvas& c) {
+    QTest::newRow("empty fill") << CanvasCalls([](writers::SvgCanvas& c) {
         c.fillRect(10, 10, 10, 20);
     }) << "";
     QTest::newRow("fill wholly outside")
-        << CanvasCalls([](render::SvgCanvas& c) { c.fillRect(50, 0, 60, 10); }) << "";
-    QTest::newRow("width 1 runs through pixel centres") << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) { c.fillRect(50, 0, 60, 10); }) << "";
+    QTest::newRow("width 1 runs through pixel centres") << CanvasCalls([](writers::SvgCanvas& c) {
         c.setPenColor({ 0, 255, 0 });
         c.setPenWidth(1);
         c.moveTo(15, 20);
         c.lineTo(35, 20);
     }) << "<path stroke=\"#00FF00\" stroke-width=\"1\" d=\"M15.5 20.5l20 0\"/>\n";
-    QTest::newRow("width 2 runs along pixel edges") << CanvasCalls([](render::SvgCanvas& c) {
+    QTest::newRow("width 2 runs along pixel edges") << CanvasCalls([](writers::SvgCanvas& c) {
         c.setPenWidth(2);
         c.moveTo(20, 25);
         c.lineTo(20, 5);
     }) << "<path stroke=\"#000000\" stroke-width=\"2\" d=\"M20 25l0-20\"/>\n";
-    QTest::newRow("width 3 through centres again") << CanvasCalls([](render::SvgCanvas& c) {
+    QTest::newRow("width 3 through centres again") << CanvasCalls([](writers::SvgCanvas& c) {
         c.setPenWidth(3);
         c.moveTo(2, 3);
         c.lineTo(-4, 9);
     }) << "<path stroke=\"#000000\" stroke-width=\"3\" d=\"M2.5 3.5l-6 6\"/>\n";
-    QTest::newRow("width 0 draws as 1") << CanvasCalls([](render::SvgCanvas& c) {
+    QTest::newRow("width 0 draws as 1") << CanvasCalls([](writers::SvgCanvas& c) {
         c.setPenWidth(0);
         c.lineTo(1, 1);
     }) << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l1 1\"/>\n";
     QTest::newRow("far coordinates absolute, alone")
-        << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) {
                c.moveTo(-1, INT32_MIN);
                c.lineTo(-3, INT32_MAX);
                c.lineTo(5, 5);
@@ -299,7 +299,7 @@ void TstSvgCanvas::elements_data()
            "d=\"M-0.5 -2147483647.5L-2.5 2147483647.5\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M-2.5 2147483647.5L5.5 5.5\"/>\n";
     QTest::newRow("last coordinate read exactly in single precision")
-        << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) {
                c.lineTo(16777215, -16777215);
                c.lineTo(16777216, 0);
            })
@@ -307,12 +307,12 @@ void TstSvgCanvas::elements_data()
            "<path stroke=\"#000000\" stroke-width=\"1\" "
            "d=\"M16777215.5 -16777214.5L16777216.5 0.5\"/>\n";
     QTest::newRow("line to the current point paints nothing") << CanvasCalls(
-        [](render::SvgCanvas& c) {
+        [](writers::SvgCanvas& c) {
             c.moveTo(7, 8);
             c.lineTo(7, 8);
         }) << "";
     QTest::newRow("lines of one pen share a path, each its own subpath") << CanvasCalls(
-        [](render::SvgCanvas& c) {
+        [](writers::SvgCanvas& c) {
             c.moveTo(0, 0);
             c.lineTo(2, 0);
             c.lineTo(2, 2);
@@ -320,7 +320,7 @@ void TstSvgCanvas::elements_data()
             c.lineTo(7, 12);
         }) << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l2 0m0 0 0 2m8 10-3 0\"/>\n";
     QTest::newRow("another colour starts a path")
-        << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(2, 0);
                c.setPenColor({ 255, 0, 0 });
@@ -329,7 +329,7 @@ void TstSvgCanvas::elements_data()
         << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l2 0\"/>\n"
            "<path stroke=\"#FF0000\" stroke-width=\"1\" d=\"M2.5 0.5l0 2\"/>\n";
     QTest::newRow("another width starts a path")
-        << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) {
                c.lineTo(2, 0);
                c.setPenWidth(2);
                c.lineTo(2, 2);
@@ -337,7 +337,7 @@ void TstSvgCanvas::elements_data()
         << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l2 0\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"2\" d=\"M2 0l0 2\"/>\n";
     QTest::newRow("a line joins its path below another colour that lies apart")
-        << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(30, 0);
                c.setPenColor({ 0, 0, 255 });
@@ -350,7 +350,7 @@ void TstSvgCanvas::elements_data()
         << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l30 0m-30 2 30 0\"/>\n"
            "<path stroke=\"#0000FF\" stroke-width=\"1\" d=\"M0.5 20.5l30 0\"/>\n";
     QTest::newRow("a line that could overlap another colour drawn since goes above it")
-        << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(30, 0);
                c.setPenColor({ 0, 0, 255 });
@@ -364,7 +364,7 @@ void TstSvgCanvas::elements_data()
            "<path stroke=\"#0000FF\" stroke-width=\"1\" d=\"M0.5 4.5l30 0\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 3.5l30 0\"/>\n";
     QTest::newRow("the same colour in between is no obstacle")
-        << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) {
                c.lineTo(9, 0);
                c.setPenWidth(2);
                c.lineTo(9, 9);
@@ -374,7 +374,7 @@ void TstSvgCanvas::elements_data()
         << "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 0.5l9 0m0 9-9 0\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"2\" d=\"M9 0l0 9\"/>\n";
     QTest::newRow("elements keep the drawing order")
-        << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) {
                c.moveTo(0, 0);
                c.lineTo(0, 3);
                c.fillRect(0, 0, 1, 1);
@@ -385,7 +385,7 @@ void TstSvgCanvas::elements_data()
            "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"#FFFFFF\"/>\n"
            "<path stroke=\"#000000\" stroke-width=\"1\" d=\"M0.5 3.5l0-3m0 0 0 9\"/>\n";
     QTest::newRow("a line apart from a fill drawn since joins its path below the fill")
-        << CanvasCalls([](render::SvgCanvas& c) {
+        << CanvasCalls([](writers::SvgCanvas& c) {
                c.moveTo(0, 5);
                c.lineTo(0, 9);
                c.fillRect(10, 0, 20, 10);
@@ -400,14 +400,14 @@ void TstSvgCanvas::elements()
     QFETCH(CanvasCalls, drawing);
     QFETCH(QString, expected);
 
-    render::SvgCanvas canvas(40, 30);
+    writers::SvgCanvas canvas(40, 30);
     drawing(canvas);
     QCOMPARE(body(canvas), expected);
 }
 
 void TstSvgCanvas::document()
 {
-    render::SvgCanvas canvas(500, 200);
+    writers::SvgCanvas canvas(500, 200);
     const std::string document = canvas.document();
     QCOMPARE(QString::fromStdString(document),
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -1,4 +1,4 @@
-// PlotArea: the paint box Ekran. It owns the image the picture is drawn on and shows it; whenever
+// TPaintBox: the paint box Ekran. It owns the image the picture is drawn on and shows it; whenever
 // the area needs painting it announces Paint so that the window draws the picture afresh.
 //
 // On a high-density screen (or under a desktop scale) the image has the screen's device pixels:
@@ -15,12 +15,12 @@ class QPainter;
 
 namespace ui {
 
-class PlotArea : public QWidget {
+class TPaintBox : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PlotArea(QWidget* parent = nullptr);
-    ~PlotArea() override = default;
+    explicit TPaintBox(QWidget* parent = nullptr);
+    ~TPaintBox() override = default;
 
     // The ratio the picture is drawn at: the area's devicePixelRatioF(), within the ratios the
     // raster canvas draws (1 to 4; a denser screen gets the picture of ratio 4 enlarged).

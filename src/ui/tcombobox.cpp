@@ -1,4 +1,4 @@
-#include "ui/phasecombobox.h"
+#include "ui/tcombobox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,7 +21,7 @@ bool isPrintable(const QString& text)
 
 } // namespace
 
-PhaseComboBox::PhaseComboBox(QWidget* parent)
+TComboBox::TComboBox(QWidget* parent)
     : QComboBox(parent)
 {
     setEditable(true);
@@ -41,11 +41,11 @@ PhaseComboBox::PhaseComboBox(QWidget* parent)
     // here an entry is selected only by choosing it or by the completion of a typed character.
     disconnect(edit, &QLineEdit::returnPressed, this, nullptr);
     disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
-    connect(edit, &QLineEdit::textEdited, this, &PhaseComboBox::edited);
-    connect(this, &QComboBox::activated, this, &PhaseComboBox::choose);
+    connect(edit, &QLineEdit::textEdited, this, &TComboBox::edited);
+    connect(this, &QComboBox::activated, this, &TComboBox::choose);
 }
 
-bool PhaseComboBox::event(QEvent* event)
+bool TComboBox::event(QEvent* event)
 {
     // The field is what takes the focus, so a screen reader that reads the focused control
     // hears the box's own name and description there too. The layout sets them after the box
@@ -57,13 +57,13 @@ bool PhaseComboBox::event(QEvent* event)
     return QComboBox::event(event);
 }
 
-void PhaseComboBox::setItemIndex(int index)
+void TComboBox::setItemIndex(int index)
 {
     m_itemIndex = index >= 0 && index < count() ? index : -1;
     setCurrentIndex(m_itemIndex);
 }
 
-void PhaseComboBox::showEntry(int index)
+void TComboBox::showEntry(int index)
 {
     const QScopedValueRollback showing(m_showing, true);
     setCurrentIndex(index);
@@ -71,7 +71,7 @@ void PhaseComboBox::showEntry(int index)
     lineEdit()->setText(itemText(index));
 }
 
-void PhaseComboBox::choose(int index)
+void TComboBox::choose(int index)
 {
     // An entry is selected only while the text is that entry, so choosing the selected entry
     // again changes nothing.
@@ -83,7 +83,7 @@ void PhaseComboBox::choose(int index)
     emit Change(this);
 }
 
-void PhaseComboBox::chooseStep(int key)
+void TComboBox::chooseStep(int key)
 {
     const int last = count() - 1;
     if (last < 0)
@@ -98,7 +98,7 @@ void PhaseComboBox::chooseStep(int key)
     choose(index);
 }
 
-void PhaseComboBox::typeCharacters(QKeyEvent* event)
+void TComboBox::typeCharacters(QKeyEvent* event)
 {
     QLineEdit* edit = lineEdit();
     const QString text = edit->text();
@@ -123,7 +123,7 @@ void PhaseComboBox::typeCharacters(QKeyEvent* event)
         emit Change(this);
 }
 
-void PhaseComboBox::backspace(QKeyEvent* event)
+void TComboBox::backspace(QKeyEvent* event)
 {
     const bool wasEmpty = lineEdit()->text().isEmpty();
     {
@@ -136,7 +136,7 @@ void PhaseComboBox::backspace(QKeyEvent* event)
     emit Change(this);
 }
 
-void PhaseComboBox::edited()
+void TComboBox::edited()
 {
     if (m_showing)
         return;
@@ -144,7 +144,7 @@ void PhaseComboBox::edited()
     emit Change(this);
 }
 
-void PhaseComboBox::keyPressEvent(QKeyEvent* event)
+void TComboBox::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     switch (event->key()) {
@@ -183,7 +183,7 @@ void PhaseComboBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-void PhaseComboBox::wheelEvent(QWheelEvent* event)
+void TComboBox::wheelEvent(QWheelEvent* event)
 {
     const int turn = event->angleDelta().y();
     if (!hasFocus() || turn == 0) {

@@ -17,6 +17,8 @@
 
 class QWidget;
 
+namespace ui {
+
 class TColorDialog : public QObject {
     Q_OBJECT
 
@@ -43,3 +45,5 @@ private:
     QColor m_color { Qt::black };
     CustomColors m_custom;
 };
+
+} // namespace ui

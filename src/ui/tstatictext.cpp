@@ -1,18 +1,18 @@
-#include "ui/colorswatch.h"
+#include "ui/tstatictext.h"
 
 #include <QAccessible>
 #include <QPainter>
 
 namespace ui {
 
-ColorSwatch::ColorSwatch(QWidget* parent)
-    : ClickLabel(parent)
+TStaticText::TStaticText(QWidget* parent)
+    : TLabel(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ColorSwatch::setColor(const QColor& color)
+void TStaticText::setColor(const QColor& color)
 {
     const QColor opaque(color.red(), color.green(), color.blue());
     if (opaque == m_color)
@@ -26,13 +26,13 @@ void ColorSwatch::setColor(const QColor& color)
     }
 }
 
-plot::Rgb ColorSwatch::rgb() const
+plot::Rgb TStaticText::rgb() const
 {
     return { static_cast<std::uint8_t>(m_color.red()), static_cast<std::uint8_t>(m_color.green()),
         static_cast<std::uint8_t>(m_color.blue()) };
 }
 
-void ColorSwatch::paintEvent(QPaintEvent*)
+void TStaticText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_color);

@@ -1,14 +1,14 @@
-// ui::ColorSwatch, the colour swatch: the colour it shows and when it repaints.
+// ui::TStaticText, the colour swatch: the colour it shows and when it repaints.
 #include "support/keys.h"
 #include "support/offscreen.h"
-#include "ui/colorswatch.h"
+#include "ui/tstatictext.h"
 #include "widgetwindows.h"
 
 #include <QtTest>
 
 using namespace widgettest;
 
-class TstColorSwatch : public QObject {
+class TstTStaticText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -23,7 +23,7 @@ private:
     QLocale m_locale;
 };
 
-void TstColorSwatch::swatchColor_data()
+void TstTStaticText::swatchColor_data()
 {
     QTest::addColumn<QColor>("color");
     QTest::addColumn<QColor>("stored");
@@ -33,12 +33,12 @@ void TstColorSwatch::swatchColor_data()
     QTest::newRow("translucent colour kept opaque") << QColor(10, 20, 30, 40) << QColor(10, 20, 30);
 }
 
-void TstColorSwatch::swatchColor()
+void TstTStaticText::swatchColor()
 {
     QFETCH(QColor, color);
     QFETCH(QColor, stored);
 
-    ui::ColorSwatch swatch;
+    ui::TStaticText swatch;
     QCOMPARE(swatch.focusPolicy(), Qt::NoFocus);
     QVERIFY(swatch.setProperty("Color", color));
     QCOMPARE(swatch.Color(), stored);
@@ -54,10 +54,10 @@ void TstColorSwatch::swatchColor()
             QCOMPARE(image.pixelColor(x, y), stored);
 }
 
-void TstColorSwatch::swatchRepaintsOnlyOnNewColour()
+void TstTStaticText::swatchRepaintsOnlyOnNewColour()
 {
     QWidget window;
-    auto* swatch = new ui::ColorSwatch(&window);
+    auto* swatch = new ui::TStaticText(&window);
     swatch->setGeometry(10, 10, 17, 17);
     swatch->setColor(Qt::red);
     window.show();
@@ -80,8 +80,8 @@ int main(int argc, char** argv)
 {
     testsupport::defaultToOffscreen();
     QApplication app(argc, argv);
-    TstColorSwatch test;
+    TstTStaticText test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_colorswatch.moc"
+#include "tst_tstatictext.moc"

@@ -1,16 +1,16 @@
-// ui::ClickLabel, the label that is clicked (the swatch and the address link are ones): which
+// ui::TLabel, the label that is clicked (the swatch and the address link are ones): which
 // button presses make a click, and that a click leaves the focus where it is.
 #include "support/keys.h"
 #include "support/offscreen.h"
-#include "ui/clicklabel.h"
-#include "ui/colorswatch.h"
+#include "ui/tlabel.h"
+#include "ui/tstatictext.h"
 #include "widgetwindows.h"
 
 #include <QtTest>
 
 using namespace widgettest;
 
-class TstClickLabel : public QObject {
+class TstTLabel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,7 +24,7 @@ private:
     QLocale m_locale;
 };
 
-void TstClickLabel::click_data()
+void TstTLabel::click_data()
 {
     QTest::addColumn<QString>("widget");
     QTest::addColumn<Qt::MouseButton>("button");
@@ -40,7 +40,7 @@ void TstClickLabel::click_data()
     }
 }
 
-void TstClickLabel::click()
+void TstTLabel::click()
 {
     QFETCH(QString, widget);
     QFETCH(Qt::MouseButton, button);
@@ -52,9 +52,9 @@ void TstClickLabel::click()
     SpinWindow w(1, 30, 5);
     QWidget* target = nullptr;
     if (widget == QLatin1String("swatch"))
-        target = new ui::ColorSwatch(&w.window);
+        target = new ui::TStaticText(&w.window);
     else
-        target = new ui::ClickLabel(&w.window);
+        target = new ui::TLabel(&w.window);
     target->setGeometry(10, 30, 17, 17);
     target->show();
     QVERIFY(w.ready());
@@ -74,8 +74,8 @@ int main(int argc, char** argv)
 {
     testsupport::defaultToOffscreen();
     QApplication app(argc, argv);
-    TstClickLabel test;
+    TstTLabel test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_clicklabel.moc"
+#include "tst_tlabel.moc"

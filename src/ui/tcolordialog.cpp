@@ -1,9 +1,11 @@
-#include "ui/colordialog.h"
+#include "ui/tcolordialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QSettings>
 #include <QWidget>
+
+namespace ui {
 
 namespace {
 
@@ -68,3 +70,5 @@ bool TColorDialog::Execute()
         focus->setFocus(Qt::ActiveWindowFocusReason);
     return confirmed;
 }
+
+} // namespace ui

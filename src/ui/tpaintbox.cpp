@@ -1,4 +1,4 @@
-#include "ui/plotarea.h"
+#include "ui/tpaintbox.h"
 
 #include "plot/widestores.h"
 
@@ -8,14 +8,14 @@
 
 namespace ui {
 
-PlotArea::PlotArea(QWidget* parent)
+TPaintBox::TPaintBox(QWidget* parent)
     : QWidget(parent)
 {
     // Every paint covers the whole area with the picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-plot::PixelRatio PlotArea::pixelRatio() const
+plot::PixelRatio TPaintBox::pixelRatio() const
 {
     return plot::PixelRatio(devicePixelRatioF());
 }
@@ -29,7 +29,7 @@ QSize deviceSize(QSize size, const plot::PixelRatio& ratio)
 
 } // namespace
 
-QImage& PlotArea::surface()
+QImage& TPaintBox::surface()
 {
     const plot::PixelRatio ratio = pixelRatio();
     const QSize wanted = deviceSize(size(), ratio);
@@ -40,7 +40,7 @@ QImage& PlotArea::surface()
     return m_image;
 }
 
-void PlotArea::present()
+void TPaintBox::present()
 {
     if (!m_inPaint) {
         // The picture is already drawn, so the repaint below only has to show it; without the
@@ -51,7 +51,7 @@ void PlotArea::present()
     emit presented();
 }
 
-void PlotArea::paintEvent(QPaintEvent*)
+void TPaintBox::paintEvent(QPaintEvent*)
 {
     if (!m_presenting) {
         const QScopedValueRollback inPaint(m_inPaint, true);
@@ -60,7 +60,7 @@ void PlotArea::paintEvent(QPaintEvent*)
     showPicture();
 }
 
-bool PlotArea::copyToDevice(QPainter& painter) const
+bool TPaintBox::copyToDevice(QPainter& painter) const
 {
     QPaintEngine* const engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster)
@@ -99,7 +99,7 @@ bool PlotArea::copyToDevice(QPainter& painter) const
     return true;
 }
 
-void PlotArea::showPicture()
+void TPaintBox::showPicture()
 {
     QPainter painter(this);
     const plot::PixelRatio ratio = pixelRatio();

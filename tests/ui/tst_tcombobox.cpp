@@ -1,14 +1,14 @@
-// ui::PhaseComboBox, the phase box: its keys and the entries of its list chosen.
+// ui::TComboBox, the phase box: its keys and the entries of its list chosen.
 #include "support/keys.h"
 #include "support/offscreen.h"
-#include "ui/phasecombobox.h"
+#include "ui/tcombobox.h"
 #include "widgetwindows.h"
 
 #include <QtTest>
 
 using namespace widgettest;
 
-class TstPhaseComboBox : public QObject {
+class TstTComboBox : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,7 +24,7 @@ private:
     QLocale m_locale;
 };
 
-void TstPhaseComboBox::phaseKeys_data()
+void TstTComboBox::phaseKeys_data()
 {
     QTest::addColumn<QTestEventList>("keys");
     QTest::addColumn<int>("itemIndex");
@@ -44,7 +44,7 @@ void TstPhaseComboBox::phaseKeys_data()
         << QTestEventList(Keys().selectAll().type("5")) << -1 << "5" << 1;
 }
 
-void TstPhaseComboBox::phaseKeys()
+void TstTComboBox::phaseKeys()
 {
     QFETCH(QTestEventList, keys);
     QFETCH(int, itemIndex);
@@ -53,13 +53,13 @@ void TstPhaseComboBox::phaseKeys()
 
     PhaseWindow w;
     QVERIFY(w.ready());
-    ui::PhaseComboBox* phase = w.phase;
+    ui::TComboBox* phase = w.phase;
     QVERIFY(phase->isEditable());
     QCOMPARE(phase->insertPolicy(), QComboBox::NoInsert);
     QCOMPARE(phase->ItemIndex(), 1);
     QCOMPARE(phase->currentText(), QStringLiteral("90"));
 
-    QSignalSpy changeSpy(phase, &ui::PhaseComboBox::Change);
+    QSignalSpy changeSpy(phase, &ui::TComboBox::Change);
     keys.simulate(phase);
     QCOMPARE(phase->ItemIndex(), itemIndex);
     QCOMPARE(phase->currentText(), text);
@@ -67,7 +67,7 @@ void TstPhaseComboBox::phaseKeys()
     QVERIFY(allFrom(changeSpy, phase));
 }
 
-void TstPhaseComboBox::phaseFromList_data()
+void TstTComboBox::phaseFromList_data()
 {
     QTest::addColumn<QTestEventList>("keys");
     QTest::addColumn<int>("entry");
@@ -79,7 +79,7 @@ void TstPhaseComboBox::phaseFromList_data()
         << QTestEventList(Keys().selectAll().type("5")) << 1 << 2;
 }
 
-void TstPhaseComboBox::phaseFromList()
+void TstTComboBox::phaseFromList()
 {
     QFETCH(QTestEventList, keys);
     QFETCH(int, entry);
@@ -87,8 +87,8 @@ void TstPhaseComboBox::phaseFromList()
 
     PhaseWindow w;
     QVERIFY(w.ready());
-    ui::PhaseComboBox* phase = w.phase;
-    QSignalSpy changeSpy(phase, &ui::PhaseComboBox::Change);
+    ui::TComboBox* phase = w.phase;
+    QSignalSpy changeSpy(phase, &ui::TComboBox::Change);
     keys.simulate(phase);
 
     phase->showPopup();
@@ -106,8 +106,8 @@ int main(int argc, char** argv)
 {
     testsupport::defaultToOffscreen();
     QApplication app(argc, argv);
-    TstPhaseComboBox test;
+    TstTComboBox test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_phasecombobox.moc"
+#include "tst_tcombobox.moc"

@@ -1,4 +1,4 @@
-#include "ui/groupbox.h"
+#include "ui/tgroupbox.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -14,22 +14,22 @@ constexpr int captionLeft = 8;
 
 } // namespace
 
-GroupBoxStyle::GroupBoxStyle()
+TGroupBoxStyle::TGroupBoxStyle()
     : QProxyStyle(QApplication::style()->name())
 {
 }
 
-GroupBoxStyle* GroupBoxStyle::instance()
+TGroupBoxStyle* TGroupBoxStyle::instance()
 {
-    static QPointer<GroupBoxStyle> style;
+    static QPointer<TGroupBoxStyle> style;
     if (!style) {
-        style = new GroupBoxStyle;
+        style = new TGroupBoxStyle;
         style->setParent(QCoreApplication::instance());
     }
     return style;
 }
 
-QRect GroupBoxStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+QRect TGroupBoxStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
     SubControl subControl, const QWidget* widget) const
 {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -52,7 +52,7 @@ QRect GroupBoxStyle::subControlRect(ComplexControl control, const QStyleOptionCo
     }
 }
 
-void GroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+void TGroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
     QPainter* painter, const QWidget* widget) const
 {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -72,10 +72,10 @@ void GroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOptio
         box->palette, box->state & State_Enabled, box->text, QPalette::WindowText);
 }
 
-GroupBox::GroupBox(QWidget* parent)
+TGroupBox::TGroupBox(QWidget* parent)
     : QGroupBox(parent)
 {
-    setStyle(ui::GroupBoxStyle::instance());
+    setStyle(ui::TGroupBoxStyle::instance());
 }
 
 } // namespace ui

@@ -1,4 +1,4 @@
-// GroupBox: the group boxes of the window, drawn as the stored layout expects them: an etched
+// TGroupBox: the group boxes of the window, drawn as the stored layout expects them: an etched
 // frame whose top line runs through the middle of the caption's line, the caption on the frame
 // line near its left end, and the frame's inside free for the controls at their stored places.
 // Qt's Fusion look would put the caption above the frame and the frame's top line where the
@@ -11,12 +11,12 @@
 namespace ui {
 
 // The look above for group boxes; everything else is the application style's.
-class GroupBoxStyle : public QProxyStyle {
+class TGroupBoxStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
-    GroupBoxStyle();
-    ~GroupBoxStyle() override = default;
+    TGroupBoxStyle();
+    ~TGroupBoxStyle() override = default;
 
     // Frame: from half a caption line down (less one pixel) to the bottom. Label: the caption's
     // width, 8 pixels from the left, one caption line high at the top. Contents: inside the frame.
@@ -26,15 +26,15 @@ public:
         QPainter* painter, const QWidget* widget = nullptr) const override;
 
     // The one instance, owned by the application.
-    static GroupBoxStyle* instance();
+    static TGroupBoxStyle* instance();
 };
 
-class GroupBox : public QGroupBox {
+class TGroupBox : public QGroupBox {
     Q_OBJECT
 
 public:
-    explicit GroupBox(QWidget* parent = nullptr);
-    ~GroupBox() override = default;
+    explicit TGroupBox(QWidget* parent = nullptr);
+    ~TGroupBox() override = default;
 };
 
 } // namespace ui

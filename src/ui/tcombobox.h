@@ -1,4 +1,4 @@
-// PhaseComboBox: the editable drop-down list of start phases. Besides Qt's current index it keeps
+// TComboBox: the editable drop-down list of start phases. Besides Qt's current index it keeps
 // which entry is selected, by the rules of the list the program was made for: choosing an entry
 // selects it; a typed character that begins an entry completes the text to it; any other edit of
 // the text leaves no entry selected. Qt's own completion and its matching of the text on Return
@@ -9,15 +9,15 @@
 
 namespace ui {
 
-class PhaseComboBox : public QComboBox {
+class TComboBox : public QComboBox {
     Q_OBJECT
     // Set by the stored layout in place of currentIndex: the generated code applies currentIndex
     // only after binding the events, so that it would run the change handler while loading.
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE setItemIndex)
 
 public:
-    explicit PhaseComboBox(QWidget* parent = nullptr);
-    ~PhaseComboBox() override = default;
+    explicit TComboBox(QWidget* parent = nullptr);
+    ~TComboBox() override = default;
 
     // The selected entry's index, or -1 when none is selected.
     int ItemIndex() const { return m_itemIndex; }

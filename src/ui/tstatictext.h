@@ -1,21 +1,21 @@
-// ColorSwatch: a caption-less, borderless rectangle filled with one colour of the picture; a left
+// TStaticText: a caption-less, borderless rectangle filled with one colour of the picture; a left
 // click on it announces itself so that the window can offer the colour dialog.
 #pragma once
 
 #include "plot/color.h"
-#include "ui/clicklabel.h"
+#include "ui/tlabel.h"
 
 #include <QColor>
 
 namespace ui {
 
-class ColorSwatch : public ClickLabel {
+class TStaticText : public TLabel {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
 
 public:
-    explicit ColorSwatch(QWidget* parent = nullptr);
-    ~ColorSwatch() override = default;
+    explicit TStaticText(QWidget* parent = nullptr);
+    ~TStaticText() override = default;
 
     QColor Color() const { return m_color; }
     // Kept as an opaque RGB value; setting the colour it already has does nothing.
