@@ -26,8 +26,7 @@ namespace {
 // The renderer draws the vertical axis at x = 20 (pen width 2: columns 19 and 20) and the
 // horizontal one 20 pixels above the bottom. The icon is the square whose first column and last
 // row hold those axes, so the picture is drawn on an area that much larger and moved left by 19.
-constexpr int axisInset = 20;
-constexpr int shiftLeft = axisInset - 1;
+constexpr int shiftLeft = plot::axisInset - 1;
 
 // Passes every operation on, moved left by shiftLeft. The icon pictures use small coordinates
 // only, so the shift cannot overflow.
@@ -88,7 +87,8 @@ constexpr int svgPicture = 64;
 void draw(const IconPicture& picture, plot::Canvas& canvas)
 {
     ShiftedCanvas shifted(canvas);
-    plot::render(picture.params, shiftLeft + picture.size + 5, picture.size + axisInset, shifted);
+    plot::render(
+        picture.params, shiftLeft + picture.size + 5, picture.size + plot::axisInset, shifted);
 }
 
 // Writes bytes to the file name in directory; false, with a line on stderr, when that fails.

@@ -1,6 +1,7 @@
 #include "tools/renderoptions.h"
 
 #include "plot/color.h"
+#include "plot/pixelratio.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ std::optional<std::string> readRatio(std::string_view name, std::string_view val
         || std::from_chars(text.data(), text.data() + text.size(), ratio).ec != std::errc())
         return std::string(name) + ": " + quoted(value)
             + " — не десятичное число (цифры, затем, если нужно, точка и ещё цифры)";
-    if (!(ratio >= lowestPixelRatio && ratio <= highestPixelRatio))
+    if (!(ratio >= plot::PixelRatio::lowest && ratio <= plot::PixelRatio::highest))
         return std::string(name) + ": " + quoted(value) + " — вне диапазона от 1 до 4";
     target = ratio;
     return std::nullopt;

@@ -22,10 +22,6 @@ inline constexpr std::int32_t maxSide = 16384;
 
 enum class OutputKind { Png, Svg, Ops };
 
-// The device pixel ratios a PNG can be drawn at.
-inline constexpr double lowestPixelRatio = 1.0;
-inline constexpr double highestPixelRatio = 4.0;
-
 struct RenderJob {
     plot::PlotParams params;
     std::int32_t width = defaultSide; // of the plot area, in logical pixels

@@ -1,5 +1,7 @@
 #include "plot/pixelratio.h"
 
+#include "plot/wide.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,8 +11,6 @@ namespace {
 
 // Every double from 1 to 4 is a whole multiple of 2^-52.
 constexpr int fractionBits = 52;
-
-__extension__ typedef __int128 Wide;
 
 } // namespace
 

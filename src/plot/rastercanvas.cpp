@@ -1,6 +1,7 @@
 // The raster canvases: filling and the clipped integer line stepper, written into a pixel buffer.
 #include "plot/rastercanvas.h"
 
+#include "plot/wide.h"
 #include "plot/widestores.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ using std::uint64_t;
 // 2^32, the usual case, rise * t + bias < 2^64 and plain 64-bit arithmetic is exact; longer
 // segments take the few products of their set-up in 128 bits.
 struct Steps {
-    __extension__ typedef unsigned __int128 Wide;
+    using Wide = UnsignedWide;
 
     int64_t startMain;
     int64_t startMinor;

@@ -1,5 +1,7 @@
 #include "plot/renderer.h"
 
+#include "plot/wide.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,16 +11,11 @@ namespace plot {
 
 namespace {
 
-// Products of a 32-bit scale and a sample index can need up to 77 bits.
-__extension__ typedef __int128 Wide;
-
 // The angles are these decimals, not pi/2 and 2 pi; only the sample bound uses 2 pi itself.
 constexpr long double quarterTurn = 1.57L;
 constexpr long double markerTurn = 6.28L;
 constexpr long double twoPi = 6.283185307179586476925286766559L;
 
-constexpr std::int32_t axisInset
-    = 20; // x of the vertical axis, y of the horizontal one from the bottom
 constexpr std::int32_t lineStart = 15; // where the horizontal axis and the baselines begin
 constexpr std::int32_t rightMargin = 5;
 constexpr std::int32_t markerBottomInset = 15;

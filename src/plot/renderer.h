@@ -18,6 +18,9 @@ namespace plot {
 // the largest in-range one.
 inline constexpr std::int64_t sampleBudget = 16384;
 
+// The x of the vertical axis, and how far the horizontal one lies above the bottom edge.
+inline constexpr std::int32_t axisInset = 20;
+
 // Draws the whole picture on a plot area of width x height pixels. Any 32-bit values are
 // accepted, with no overflow: products and sums that can leave 32 bits are computed wide and
 // coordinates beyond the 32-bit range saturate. The work is bounded by sampleBudget samples and,

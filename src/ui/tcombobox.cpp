@@ -1,5 +1,7 @@
 #include "ui/tcombobox.h"
 
+#include "ui/editfield.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -47,13 +49,8 @@ TComboBox::TComboBox(QWidget* parent)
 
 bool TComboBox::event(QEvent* event)
 {
-    // The field is what takes the focus, so a screen reader that reads the focused control
-    // hears the box's own name and description there too. The layout sets them after the box
-    // is made, so they are taken over when it is shown.
-    if (event->type() == QEvent::Show) {
-        lineEdit()->setAccessibleName(accessibleName());
-        lineEdit()->setAccessibleDescription(accessibleDescription());
-    }
+    if (event->type() == QEvent::Show)
+        lendAccessibleName(*this, *lineEdit());
     return QComboBox::event(event);
 }
 
@@ -171,8 +168,7 @@ void TComboBox::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    if ((modifiers & (Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty()) {
-        // A menu or system command: the platform the program was made for types nothing.
+    if (isCommandCharacter(*event)) {
         event->ignore();
         return;
     }

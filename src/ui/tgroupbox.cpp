@@ -1,8 +1,9 @@
 #include "ui/tgroupbox.h"
 
+#include "ui/sharedstyle.h"
+
 #include <QApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
 
@@ -17,16 +18,6 @@ constexpr int captionLeft = 8;
 TGroupBoxStyle::TGroupBoxStyle()
     : QProxyStyle(QApplication::style()->name())
 {
-}
-
-TGroupBoxStyle* TGroupBoxStyle::instance()
-{
-    static QPointer<TGroupBoxStyle> style;
-    if (!style) {
-        style = new TGroupBoxStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style;
 }
 
 QRect TGroupBoxStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
@@ -75,7 +66,7 @@ void TGroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOpti
 TGroupBox::TGroupBox(QWidget* parent)
     : QGroupBox(parent)
 {
-    setStyle(ui::TGroupBoxStyle::instance());
+    setStyle(sharedStyle<TGroupBoxStyle>());
 }
 
 } // namespace ui

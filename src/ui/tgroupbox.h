@@ -24,9 +24,6 @@ public:
         SubControl subControl, const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
         QPainter* painter, const QWidget* widget = nullptr) const override;
-
-    // The one instance, owned by the application.
-    static TGroupBoxStyle* instance();
 };
 
 class TGroupBox : public QGroupBox {

@@ -1,7 +1,8 @@
 #include "ui/tmainmenu.h"
 
+#include "ui/sharedstyle.h"
+
 #include <QApplication>
-#include <QPointer>
 #include <QStyleOptionMenuItem>
 
 namespace ui {
@@ -9,16 +10,6 @@ namespace ui {
 MainMenuStyle::MainMenuStyle()
     : QProxyStyle(QApplication::style()->name())
 {
-}
-
-MainMenuStyle* MainMenuStyle::instance()
-{
-    static QPointer<MainMenuStyle> style;
-    if (!style) {
-        style = new MainMenuStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style;
 }
 
 void MainMenuStyle::drawControl(ControlElement element, const QStyleOption* option,
@@ -39,7 +30,7 @@ void MainMenuStyle::drawControl(ControlElement element, const QStyleOption* opti
 TMainMenu::TMainMenu(QWidget* parent)
     : QMenuBar(parent)
 {
-    setStyle(ui::MainMenuStyle::instance());
+    setStyle(sharedStyle<MainMenuStyle>());
 }
 
 } // namespace ui

@@ -18,9 +18,6 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget = nullptr) const override;
-
-    // The one instance, owned by the application.
-    static MainMenuStyle* instance();
 };
 
 class TMainMenu : public QMenuBar {

@@ -1,6 +1,7 @@
 #include "ui/tspinedit.h"
 
 #include "plot/params.h"
+#include "ui/editfield.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -76,13 +77,6 @@ private:
     QElapsedTimer m_pressed;
     int m_repeats = 0;
 };
-
-// With Alt or Meta held a key is a menu or system command, never a character: Qt's field would
-// type the letter of Alt+X, where the platform the program was made for types nothing.
-bool isCommandCharacter(const QKeyEvent& key)
-{
-    return (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !key.text().isEmpty();
-}
 
 bool isTypingSequence(const QKeyEvent& key)
 {
@@ -230,13 +224,8 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
 
 bool TSpinEdit::event(QEvent* event)
 {
-    // The field is what takes the focus, so a screen reader that reads the focused control
-    // hears the box's own name and description there too. The layout sets them after the box
-    // is made, so they are taken over when it is shown.
-    if (event->type() == QEvent::Show) {
-        m_edit->setAccessibleName(accessibleName());
-        m_edit->setAccessibleDescription(accessibleDescription());
-    }
+    if (event->type() == QEvent::Show)
+        lendAccessibleName(*this, *m_edit);
     return QWidget::event(event);
 }
 

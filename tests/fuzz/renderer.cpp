@@ -8,6 +8,7 @@
 #include "plot/renderer.h"
 
 #include "plot/recordingcanvas.h"
+#include "plot/wide.h"
 #include "support/formulas.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ using plot::PlotParams;
 namespace op = plot::op;
 using std::int64_t;
 namespace formulas = testsupport::formulas;
-__extension__ typedef __int128 Wide;
+using plot::Wide;
 
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();

@@ -6,13 +6,15 @@
 // drawing on an unbounded buffer and looking at the image's window of it gives.
 #pragma once
 
+#include "plot/wide.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 namespace linerule {
 
-__extension__ typedef __int128 Wide;
+using plot::Wide;
 
 inline Wide floorDiv(Wide numerator, Wide denominator)
 {
