@@ -156,12 +156,7 @@ printf 'largest picture 16384 x 16384 png  peak %d KB\n' \
 rm -f "$work/huge.png"
 
 if [ -z "${PEERS_DISPLAY:-}" ]; then
-    for n in $(seq 101 199); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            PEERS_DISPLAY=:$n
-            break
-        fi
-    done
+    PEERS_DISPLAY=:$(tests/support/free-displays 101 199 | head -n 1)
 fi
 Xvfb "$PEERS_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!

@@ -53,24 +53,15 @@ def wait_for(condition, seconds=20.0):
     return condition()
 
 
-def display_in_use(number):
-    """Xvfb's own choice looks at the lock files of this /tmp only; X servers seen through another
-    /tmp can hold the number's abstract socket, which clients try first."""
-    if os.path.lexists(f"/tmp/.X{number}-lock") or os.path.lexists(f"/tmp/.X11-unix/X{number}"):
-        return True
-    try:
-        with open("/proc/net/unix") as sockets:
-            return any(line.rstrip().endswith(f"@/tmp/.X11-unix/X{number}") for line in sockets)
-    except OSError:
-        return False
+FREE_DISPLAYS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support",
+                             "free-displays")
 
 
 def start_x_server(folder):
-    """Xvfb on a display number nothing else uses (the next one tried when another test takes it
+    """Xvfb on a display number no X server holds (the next one tried when another test takes it
     at the same moment); None when it cannot start."""
-    for number in range(500, 600):
-        if display_in_use(number):
-            continue
+    free = subprocess.run([FREE_DISPLAYS, "500", "599"], capture_output=True, text=True)
+    for number in free.stdout.split():
         read_end, write_end = os.pipe()
         try:
             server = subprocess.Popen(

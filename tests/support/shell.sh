@@ -10,17 +10,13 @@ skip() {
     exit 77
 }
 
-# start_xvfb FOLDER [SCREEN]: starts Xvfb with one screen (1024x768x24 unless given) and waits
-# until it is ready; sets server (its process id) and display (":N"). Xvfb's own choice of a free
-# number (-displayfd) looks at the lock files in /tmp only, but X servers of other file systems
-# views (another /tmp) can hold the same number's abstract socket, which clients try first; so
-# the number is one that no lock file, socket file or abstract socket uses, and a server that
-# cannot start on it is retried on the next. Skips where no server can start.
+# start_xvfb FOLDER [SCREEN] [FIRST LAST]: starts Xvfb with one screen (1024x768x24 unless
+# given) on a display number from FIRST to LAST (300 to 399 unless given) that no X server holds
+# (free-displays), and waits until it is ready; sets server (its process id) and display (":N").
+# A server that cannot start on a number is retried on the next. Skips where none can start.
 start_xvfb() {
     local n
-    for n in $(seq 300 399); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+    for n in $("$(dirname "${BASH_SOURCE[0]}")/free-displays" "${3:-300}" "${4:-399}"); do
         rm -f "$1/display"
         Xvfb ":$n" -displayfd 3 -screen 0 "${2:-1024x768x24}" -nolisten tcp \
             3>"$1/display" 2>/dev/null &

@@ -1,13 +1,12 @@
 #include "support/xserver.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,38 +23,29 @@ constexpr int readyTimeoutMs = 20000;
 constexpr int firstNumber = 400;
 constexpr int lastNumber = 499;
 
-bool exists(const std::string& path)
-{
-    struct stat found { };
-    return ::lstat(path.c_str(), &found) == 0;
-}
-
-// Xvfb's own choice (-displayfd alone) looks at the lock files of this /tmp only, but X servers
-// seen through another /tmp can hold the same number's abstract socket, which clients try first.
-bool inUse(int number)
-{
-    const std::string n = std::to_string(number);
-    if (exists("/tmp/.X" + n + "-lock") || exists("/tmp/.X11-unix/X" + n))
-        return true;
-    std::ifstream sockets("/proc/net/unix");
-    const std::string abstract = "@/tmp/.X11-unix/X" + n;
-    for (std::string line; std::getline(sockets, line);)
-        if (line.size() >= abstract.size()
-            && line.compare(line.size() - abstract.size(), abstract.size(), abstract) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
+
+std::vector<int> freeDisplayNumbers(int first, int last)
+{
+    const std::string command = std::string("'" ZELKS_FREE_DISPLAYS "' ") + std::to_string(first)
+        + " " + std::to_string(last);
+    std::vector<int> numbers;
+    FILE* listing = popen(command.c_str(), "r");
+    if (!listing)
+        return numbers;
+    for (int number = 0; std::fscanf(listing, "%d", &number) == 1;)
+        numbers.push_back(number);
+    pclose(listing);
+    return numbers;
+}
 
 XServer::XServer()
 {
-    for (int number = firstNumber; number <= lastNumber && m_display.empty(); ++number) {
-        if (inUse(number))
-            continue;
+    for (const int number : freeDisplayNumbers(firstNumber, lastNumber)) {
         start(number);
-        if (m_display.empty())
-            stop();
+        if (!m_display.empty())
+            break;
+        stop();
     }
     if (m_display.empty() && m_error.empty())
         m_error = "no free display number";

@@ -7,8 +7,12 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace testx {
+
+// The display numbers from first to last that no X server holds (tests/support/free-displays).
+std::vector<int> freeDisplayNumbers(int first, int last);
 
 class XServer {
 public:

@@ -3,6 +3,7 @@
 // program says so in one line and ends with exit code 1 instead of starting. A start that succeeds
 // passes Qt's messages of the start on as Qt gave them. The rows hold with and without Qt's
 // Wayland plugin installed.
+#include "support/xserver.h"
 #include "windowtest.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <vector>
 
 using windowtest::control;
 
@@ -64,20 +66,12 @@ void TstExit::ending()
     QVERIFY(!form->isVisible());
 }
 
-// A display number nothing uses: no socket file, no lock file and no abstract socket of an X
-// server. Starts at 59, which is kept free for this, but takes no number on trust.
+// A display number no X server holds. From 59, which is kept free for this, but no number is
+// taken on trust.
 QString freeDisplay()
 {
-    QFile unixSockets(QStringLiteral("/proc/net/unix"));
-    const QByteArray listening = unixSockets.open(QIODevice::ReadOnly) ? unixSockets.readAll() : "";
-    for (int n = 59; n < 1000; ++n) {
-        const QString number = QString::number(n);
-        if (!QFile::exists("/tmp/.X11-unix/X" + number)
-            && !QFile::exists("/tmp/.X" + number + "-lock")
-            && !listening.contains(("@/tmp/.X11-unix/X" + number + "\n").toLatin1()))
-            return ":" + number;
-    }
-    return {};
+    const std::vector<int> free = testx::freeDisplayNumbers(59, 999);
+    return free.empty() ? QString() : QStringLiteral(":%1").arg(free.front());
 }
 
 using Environment = QList<QPair<QString, QString>>;
