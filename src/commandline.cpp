@@ -10,29 +10,48 @@ namespace cli {
 
 namespace {
 
+// An option's help in both languages.
+struct BilingualHelp {
+    std::string_view synopsis; // "-platform ИМЯ"
+    std::string_view meaning;
+    std::string_view englishSynopsis; // "-platform NAME"
+    std::string_view englishMeaning;
+};
+
 constexpr std::array ownOptions {
-    OptionHelp { "-h, --help", "напечатать справку о параметрах и закончить", "-h, --help",
+    BilingualHelp { "-h, --help", "напечатать справку о параметрах и закончить", "-h, --help",
         "print the help on the options and exit" },
-    OptionHelp { "--version", "напечатать название и версию программы и закончить", "--version",
+    BilingualHelp { "--version", "напечатать название и версию программы и закончить", "--version",
         "print the program's name and version and exit" },
 };
 
 constexpr std::array qtOwnOptions {
-    OptionHelp { "-platform ИМЯ", "платформа окна: xcb, wayland или offscreen", "-platform NAME",
+    BilingualHelp { "-platform ИМЯ", "платформа окна: xcb, wayland или offscreen", "-platform NAME",
         "the window's platform: xcb, wayland or offscreen" },
-    OptionHelp { "-display ДИСПЛЕЙ", "дисплей X11, на котором показать окно", "-display DISPLAY",
+    BilingualHelp { "-display ДИСПЛЕЙ", "дисплей X11, на котором показать окно", "-display DISPLAY",
         "the X11 display to show the window on" },
-    OptionHelp { "-style СТИЛЬ", "стиль элементов управления, например Fusion", "-style STYLE",
+    BilingualHelp { "-style СТИЛЬ", "стиль элементов управления, например Fusion", "-style STYLE",
         "the style of the controls, for example Fusion" },
-    OptionHelp { "-stylesheet ФАЙЛ", "таблица стилей Qt для окна", "-stylesheet FILE",
+    BilingualHelp { "-stylesheet ФАЙЛ", "таблица стилей Qt для окна", "-stylesheet FILE",
         "a Qt style sheet for the window" },
-    OptionHelp { "-reverse", "расположить окно справа налево", "-reverse",
+    BilingualHelp { "-reverse", "расположить окно справа налево", "-reverse",
         "lay the window out from right to left" },
 };
 
-void appendOptions(std::string& text, std::span<const OptionHelp> options)
+std::vector<text::OptionHelp> inLanguage(
+    std::span<const BilingualHelp> options, text::Language language)
 {
-    for (const OptionHelp& option : options)
+    const bool english = language == text::Language::English;
+    std::vector<text::OptionHelp> help;
+    for (const BilingualHelp& option : options)
+        help.push_back({ std::string(english ? option.englishSynopsis : option.synopsis),
+            std::string(english ? option.englishMeaning : option.meaning) });
+    return help;
+}
+
+void appendOptions(std::string& text, std::span<const BilingualHelp> options)
+{
+    for (const text::OptionHelp& option : inLanguage(options, text::Language::Russian))
         text::appendOptionHelp(text, option.synopsis, option.meaning, 22);
 }
 
@@ -45,14 +64,14 @@ bool isDisplayOption(std::string_view arg)
 
 } // namespace
 
-std::span<const OptionHelp> programOptions()
+std::vector<text::OptionHelp> programOptions(text::Language language)
 {
-    return ownOptions;
+    return inLanguage(ownOptions, language);
 }
 
-std::span<const OptionHelp> qtOptions()
+std::vector<text::OptionHelp> qtOptions(text::Language language)
 {
-    return qtOwnOptions;
+    return inLanguage(qtOwnOptions, language);
 }
 
 std::string versionText()

@@ -3,26 +3,20 @@
 // -style ...) and leaves the rest, which the program ignores.
 #pragma once
 
+#include "text/text.h"
+
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
-// One option as the help and the manual pages list it: in Russian, and in English for the
-// English manual page, the one page a terminal without Cyrillic can show.
-struct OptionHelp {
-    std::string_view synopsis; // "-platform ИМЯ"
-    std::string_view meaning;
-    std::string_view englishSynopsis; // "-platform NAME"
-    std::string_view englishMeaning;
-};
-
 // The program's own options.
-std::span<const OptionHelp> programOptions();
+std::vector<text::OptionHelp> programOptions(text::Language language);
 // Qt's options that matter for this program, all of which Qt takes itself.
-std::span<const OptionHelp> qtOptions();
+std::vector<text::OptionHelp> qtOptions(text::Language language);
 
 // "Зелки 1.0"
 std::string versionText();

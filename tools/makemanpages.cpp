@@ -62,7 +62,7 @@ void option(std::string& page, std::string_view synopsis, std::string_view meani
     page += ".TP\n" + synopsisMarkup(synopsis) + "\n" + roff(meaning) + "\n";
 }
 
-using render::Language;
+using text::Language;
 
 // What a page says around the tables, in each of its two languages.
 struct PageWords {
@@ -124,15 +124,14 @@ std::string zelksPage(Language language)
           "окне; каждое изменение сразу перерисовывает картинку. "
           "Программа не читает и не пишет файлов и не хранит настроек.\n";
     page += section(words.options);
-    const auto options = [&](std::span<const cli::OptionHelp> table) {
-        for (const cli::OptionHelp& o : table)
-            option(page, english ? o.englishSynopsis : o.synopsis,
-                english ? o.englishMeaning : o.meaning);
+    const auto options = [&](const std::vector<text::OptionHelp>& table) {
+        for (const text::OptionHelp& o : table)
+            option(page, o.synopsis, o.meaning);
     };
-    options(cli::programOptions());
+    options(cli::programOptions(language));
     page += english ? ".SS \"Qt options\"\nQt's standard options work too, among them:\n"
                     : ".SS \"Параметры Qt\"\nСтандартные параметры Qt тоже действуют, среди них:\n";
-    options(cli::qtOptions());
+    options(cli::qtOptions(language));
     page += english ? ".PP\nOther options are ignored.\n"
                     : ".PP\nПрочие параметры программа не учитывает.\n";
     page += section(words.exitStatus);
@@ -172,7 +171,7 @@ std::string renderPage(Language language)
     for (const render::HelpGroup& group : render::helpGroups(language)) {
         if (!group.title.empty())
             page += ".SS \"" + roff(group.title) + "\"\n";
-        for (const render::OptionHelp& o : group.options)
+        for (const text::OptionHelp& o : group.options)
             option(page, o.synopsis, joined(o.meaning) + ".");
     }
     page += section(english ? "NUMBERS" : "ЧИСЛА") + roff(joined(texts.numbers)) + "\n";

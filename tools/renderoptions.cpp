@@ -16,6 +16,8 @@
 
 namespace render {
 
+using text::Language;
+
 namespace {
 
 enum class Kind { Number, Side, Ratio, Phase, Colour, Output, Ops, Help };
@@ -449,7 +451,7 @@ std::string usageText()
         if (!groups[g].title.empty())
             text += groups[g].title + ":\n";
         const std::size_t column = groupTexts[g].column;
-        for (const OptionHelp& option : groups[g].options)
+        for (const text::OptionHelp& option : groups[g].options)
             text::appendOptionHelp(text, option.synopsis, option.meaning, column);
     }
     for (std::string_view note : { russianTexts.numbers, russianTexts.exitStatus })

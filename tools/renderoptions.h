@@ -50,23 +50,14 @@ using ParseResult = std::variant<RenderJob, ShowHelp, writers::Failure>;
 // args are the command-line arguments after the program's name.
 ParseResult parseArguments(std::span<const std::string_view> args);
 
-// The options as the help and the manual page present them, one group after another.
-struct OptionHelp {
-    std::string synopsis; // "-o, --output ФАЙЛ"
-    // What it sets and its start-up value, if it has one; a line break marks where the help
-    // breaks the line.
-    std::string meaning;
-};
-
+// The options as the help and the manual page present them, one group after another; each
+// option's meaning ends with its start-up value, if it has one.
 struct HelpGroup {
     std::string title; // empty for the last group, which has none
-    std::vector<OptionHelp> options;
+    std::vector<text::OptionHelp> options;
 };
 
-// The help's own language, or English for the English manual page.
-enum class Language { Russian, English };
-
-std::vector<HelpGroup> helpGroups(Language language);
+std::vector<HelpGroup> helpGroups(text::Language language);
 
 // The prose around the options; line breaks as in the help.
 struct HelpTexts {
@@ -76,7 +67,7 @@ struct HelpTexts {
     std::string_view exitStatus;
 };
 
-HelpTexts helpTexts(Language language);
+HelpTexts helpTexts(text::Language language);
 
 // The text --help prints.
 std::string usageText();

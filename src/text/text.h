@@ -46,6 +46,17 @@ std::optional<std::int64_t> readDecimalDigits(std::string_view digits);
 // Columns on a terminal: the letters of Russian words take two bytes in UTF-8.
 std::size_t displayWidth(std::string_view text);
 
+// The language of a help text: the programs' own Russian, or English for the English manual
+// pages, the ones a terminal without Cyrillic can show.
+enum class Language { Russian, English };
+
+// One option as a help and a manual page list it, in one language.
+struct OptionHelp {
+    std::string synopsis; // "-o, --output ФАЙЛ"
+    // What it does or sets; a line break marks where the help breaks the line.
+    std::string meaning;
+};
+
 // Appends one option's lines of a --help: two blanks and the synopsis ("-o, --output ФАЙЛ"), then
 // each line of the meaning (a line break in it starts the next) from column on, or one blank after
 // a synopsis that reaches it.

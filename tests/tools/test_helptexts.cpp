@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "tools/renderoptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
 #include <string>
@@ -14,7 +15,7 @@
 
 namespace {
 
-using render::Language;
+using text::Language;
 
 bool isPlainAscii(std::string_view text)
 {
@@ -73,19 +74,24 @@ void PrintTo(const Row& row, std::ostream* out)
 std::vector<Row> rows()
 {
     std::vector<Row> all;
-    for (const auto& table : { cli::programOptions(), cli::qtOptions() })
-        for (const cli::OptionHelp& o : table)
-            all.push_back({ "zelks" + std::string(o.englishSynopsis), std::string(o.synopsis),
-                std::string(o.meaning), std::string(o.englishSynopsis),
-                std::string(o.englishMeaning) });
+    for (const auto table : { cli::programOptions, cli::qtOptions }) {
+        const std::vector<text::OptionHelp> russian = table(Language::Russian);
+        const std::vector<text::OptionHelp> english = table(Language::English);
+        // An option missing in one language is a row of its own, which fails.
+        for (std::size_t k = 0; k < std::max(russian.size(), english.size()); ++k) {
+            const text::OptionHelp r = k < russian.size() ? russian[k] : text::OptionHelp {};
+            const text::OptionHelp e = k < english.size() ? english[k] : text::OptionHelp {};
+            all.push_back({ "zelks" + e.synopsis, r.synopsis, r.meaning, e.synopsis, e.meaning });
+        }
+    }
     const std::vector<render::HelpGroup> russian = render::helpGroups(Language::Russian);
     const std::vector<render::HelpGroup> english = render::helpGroups(Language::English);
     // A group or option missing in one language fails GroupTitlesAndProseOfZelksRender.
     for (std::size_t g = 0; g < russian.size() && g < english.size(); ++g) {
         for (std::size_t k = 0; k < russian[g].options.size() && k < english[g].options.size();
              ++k) {
-            const render::OptionHelp& r = russian[g].options[k];
-            const render::OptionHelp& e = english[g].options[k];
+            const text::OptionHelp& r = russian[g].options[k];
+            const text::OptionHelp& e = english[g].options[k];
             all.push_back(
                 { "zelks-render" + e.synopsis, r.synopsis, r.meaning, e.synopsis, e.meaning });
         }

@@ -118,14 +118,14 @@ void TstCommandLine::helpFitsATerminalAndNamesTheOptions()
 void TstCommandLine::helpNamesEveryOptionOfTheTables()
 {
     const QString help = QString::fromStdString(cli::helpText());
-    for (const auto& options : { cli::programOptions(), cli::qtOptions() }) {
+    for (const auto& options :
+        { cli::programOptions(text::Language::Russian), cli::qtOptions(text::Language::Russian) }) {
         QVERIFY(!options.empty());
-        for (const cli::OptionHelp& option : options) {
-            const QString line = QStringLiteral("  %1 ").arg(
-                QString::fromUtf8(option.synopsis.data(), qsizetype(option.synopsis.size())));
+        for (const text::OptionHelp& option : options) {
+            const QString line
+                = QStringLiteral("  %1 ").arg(QString::fromStdString(option.synopsis));
             QVERIFY2(help.contains(line), qPrintable(line));
-            QVERIFY(help.contains(
-                QString::fromUtf8(option.meaning.data(), qsizetype(option.meaning.size()))));
+            QVERIFY(help.contains(QString::fromStdString(option.meaning)));
         }
     }
 }
