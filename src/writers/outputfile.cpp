@@ -269,15 +269,13 @@ int standardStreamOf(const struct stat& st)
     return -1;
 }
 
-std::optional<Failure> writeInto(int fd, mode_t mode, std::string_view bytes)
+std::optional<Failure> writeInto(int fd, const FileContent& content)
 {
-    if (const int error = writeAll(fd, bytes))
-        return writeFailure(error, mode);
-    return std::nullopt;
+    return content.writeTo(fd, false);
 }
 
 // A socket cannot be opened; a stream socket is connected to and written into.
-std::optional<Failure> writeToSocket(const std::string& path, std::string_view bytes)
+std::optional<Failure> writeToSocket(const std::string& path, const FileContent& content)
 {
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
@@ -289,7 +287,7 @@ std::optional<Failure> writeToSocket(const std::string& path, std::string_view b
         return Failure { "сокет: " + systemReason(errno) };
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return Failure { "сокет: " + systemReason(errno) };
-    return writeInto(socket.get(), S_IFSOCK, bytes);
+    return writeInto(socket.get(), content);
 }
 
 // The names of a file's extended attributes (ACLs among them); false when they cannot be listed.
@@ -374,11 +372,11 @@ bool copyMetadata(int from, const struct stat& original, int to)
 }
 
 // Writes the whole picture to the temporary, to the disk, and closes it.
-std::optional<Failure> fillTemporary(Temporary& temporary, std::string_view bytes)
+std::optional<Failure> fillTemporary(Temporary& temporary, const FileContent& content)
 {
-    int error = writeAll(temporary.fd(), bytes);
-    if (error == 0)
-        error = synchronise(temporary.fd());
+    if (std::optional<Failure> failure = content.writeTo(temporary.fd(), true))
+        return failure;
+    int error = synchronise(temporary.fd());
     if (const int closed = temporary.close(); error == 0)
         error = closed;
     if (error != 0)
@@ -387,13 +385,13 @@ std::optional<Failure> fillTemporary(Temporary& temporary, std::string_view byte
 }
 
 std::optional<Failure> writeNewFile(
-    int folder, const Place& place, std::string_view bytes, ShowName show)
+    int folder, const Place& place, const FileContent& content, ShowName show)
 {
     Temporary temporary(folder);
     // The mode a plain creation gives: 0666 less the umask, or what the folder's default ACL says.
     if (!temporary.create(0666))
         return newFileFailure(errno, place.folder, show);
-    if (std::optional<Failure> failure = fillTemporary(temporary, bytes))
+    if (std::optional<Failure> failure = fillTemporary(temporary, content))
         return failure;
     if (!temporary.renameTo(place.name))
         return newFileFailure(errno, place.folder, show);
@@ -402,13 +400,13 @@ std::optional<Failure> writeNewFile(
 
 enum class Replaced { Done, NotPossible };
 
-Result<Replaced> replaceFile(
-    int folder, const Place& place, int file, const struct stat& original, std::string_view bytes)
+Result<Replaced> replaceFile(int folder, const Place& place, int file, const struct stat& original,
+    const FileContent& content)
 {
     Temporary temporary(folder);
     if (!temporary.create(0600) || !copyMetadata(file, original, temporary.fd()))
         return Replaced::NotPossible;
-    if (std::optional<Failure> failure = fillTemporary(temporary, bytes))
+    if (std::optional<Failure> failure = fillTemporary(temporary, content))
         return *failure;
     if (!temporary.renameTo(place.name)) {
         // A bind mount on the name, or a shared folder where only the owner may rename.
@@ -422,52 +420,65 @@ Result<Replaced> replaceFile(
 // Overwrites a regular file from its start and cuts it to the new length. made: the file was
 // created just now (through a link), so a failure leaves it empty.
 std::optional<Failure> writeInPlace(
-    int fd, const struct stat& original, std::string_view bytes, bool made)
+    int fd, const struct stat& original, const FileContent& content, bool made)
 {
-    // The size limit and the lack of space are found before the old content is touched.
+    // The size limit and the lack of space are found before the old content is touched, where the
+    // size is known.
     rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-        && bytes.size() > limit.rlim_cur)
+    if (content.size && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && *content.size > limit.rlim_cur)
         return writeFailure(EFBIG, S_IFREG);
-    const auto size = static_cast<off_t>(bytes.size());
+    const auto size = static_cast<off_t>(content.size.value_or(0));
     if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0
         && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
         return writeFailure(errno, S_IFREG);
     if ((original.st_mode & (S_ISUID | S_ISGID)) != 0)
         ::fchmod(fd, original.st_mode & permissionBits); // a writer not the owner loses them anyway
 
-    int error = 0;
+    std::optional<Failure> failure;
     {
         const SignalsHeld held;
-        off_t at = 0;
-        std::string_view rest = bytes;
-        while (error == 0 && !rest.empty()) {
-            const ssize_t written = ::pwrite(fd, rest.data(), rest.size(), at);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                error = written < 0 ? errno : EIO;
-            else {
-                rest.remove_prefix(static_cast<std::size_t>(written));
-                at += written;
-            }
-        }
-        if (error == 0 && ::ftruncate(fd, size) != 0)
-            error = errno;
+        int error = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : 0;
         if (error == 0)
+            failure = content.writeTo(fd, true);
+        // The content ends where it left the position.
+        if (!failure && error == 0) {
+            const off_t end = ::lseek(fd, 0, SEEK_CUR);
+            if (end < 0 || ::ftruncate(fd, end) != 0)
+                error = errno;
+        }
+        if (!failure && error == 0)
             error = synchronise(fd);
+        if (!failure && error != 0)
+            failure = writeFailure(error, S_IFREG);
         // The first error is the one reported; a failure to empty the file again adds nothing.
-        if (error != 0 && made && ::ftruncate(fd, 0) != 0) { }
+        if (failure && made && ::ftruncate(fd, 0) != 0) { }
     }
-    if (error != 0)
-        return writeFailure(error, S_IFREG);
-    return std::nullopt;
+    return failure;
 }
 
 } // namespace
 
+FileContent contentOf(std::string_view bytes)
+{
+    return { [bytes](int fd, bool) -> std::optional<Failure> {
+                if (const int error = writeAll(fd, bytes)) {
+                    struct stat st { };
+                    return writeFailure(error, ::fstat(fd, &st) == 0 ? st.st_mode : S_IFREG);
+                }
+                return std::nullopt;
+            },
+        bytes.size() };
+}
+
 std::optional<Failure> writeWholeFile(
     const std::string& path, std::string_view bytes, ShowName show)
+{
+    return writeWholeFile(path, contentOf(bytes), show);
+}
+
+std::optional<Failure> writeWholeFile(
+    const std::string& path, const FileContent& content, ShowName show)
 {
     const Place place = placeOf(path);
     if (place.name.empty())
@@ -480,7 +491,7 @@ std::optional<Failure> writeWholeFile(
     if (::fstatat(folder.get(), place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             return folderFailure(errno, place.folder, show);
-        return writeNewFile(folder.get(), place, bytes, show);
+        return writeNewFile(folder.get(), place, content, show);
     }
     const bool throughLink = S_ISLNK(named.st_mode);
     // A link to the program's own output (/dev/stdout, /proc/self/fd/1) is written through that
@@ -489,7 +500,7 @@ std::optional<Failure> writeWholeFile(
     struct stat linked { };
     if (throughLink && ::fstatat(folder.get(), place.name.c_str(), &linked, 0) == 0)
         if (const int stream = standardStreamOf(linked); stream >= 0)
-            return writeInto(stream, linked.st_mode, bytes);
+            return writeInto(stream, content);
     Descriptor file(::openat(folder.get(), place.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     bool made = false;
     if (!file) {
@@ -497,7 +508,7 @@ std::optional<Failure> writeWholeFile(
         struct stat target { };
         if (error == ENXIO && ::fstatat(folder.get(), place.name.c_str(), &target, 0) == 0
             && S_ISSOCK(target.st_mode))
-            return writeToSocket(path, bytes);
+            return writeToSocket(path, content);
         if (error != ENOENT || !throughLink)
             return openFailure(error, throughLink);
         // A link to a file not yet made: the kernel makes it where the link leads, if it allows.
@@ -511,15 +522,15 @@ std::optional<Failure> writeWholeFile(
     if (::fstat(file.get(), &opened) != 0)
         return Failure { systemReason(errno) };
     if (!S_ISREG(opened.st_mode))
-        return writeInto(file.get(), opened.st_mode, bytes);
+        return writeInto(file.get(), content);
     if (!made && !throughLink && opened.st_nlink == 1) {
-        Result<Replaced> replaced = replaceFile(folder.get(), place, file.get(), opened, bytes);
+        Result<Replaced> replaced = replaceFile(folder.get(), place, file.get(), opened, content);
         if (const Failure* failure = std::get_if<Failure>(&replaced))
             return *failure;
         if (std::get<Replaced>(replaced) == Replaced::Done)
             return std::nullopt;
     }
-    return writeInPlace(file.get(), opened, bytes, made);
+    return writeInPlace(file.get(), opened, content, made);
 }
 
 std::string systemReason(int error)

@@ -11,12 +11,15 @@
 //   onto it, where that keeps everything; otherwise (a second hard link, a file reached through a
 //   link, one whose owner cannot be given to a new file, a folder that takes no new files, a
 //   bind mount) it is written in place, once the whole picture is in memory and the space for it
-//   is reserved, so that a failure seldom finds the old content half overwritten.
+//   is reserved, so that a failure seldom finds the old content half overwritten; a content made
+//   while it is written (a sound) has its space reserved where its length is known.
 // - A file the user may not write is refused, as the shell refuses it.
 #pragma once
 
 #include "writers/result.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +29,26 @@ namespace writers {
 // How a message shows a name from the path (the caller's escaping of control characters).
 using ShowName = std::string (*)(std::string_view name);
 
-// Returns why writing failed, or nullopt once path holds exactly bytes. The message names what
-// failed: the folder (shown by show), the file or the device.
+// What a file receives: bytes in memory, or a content made while it is written, one too large
+// to be held whole (a long sound).
+struct FileContent {
+    // Writes the content into fd. seekable: fd is a regular file that stands at its start, which
+    // the content may go back in to rewrite what it wrote and leaves at the content's end;
+    // otherwise (a pipe, a device, a socket, a standard stream) it only appends. Returns nullopt
+    // or why writing failed.
+    std::function<std::optional<Failure>(int fd, bool seekable)> writeTo;
+    // Its length, when known beforehand, so that a file written in place is checked for room
+    // before its old content is touched.
+    std::optional<std::uint64_t> size;
+};
+
+// bytes, which must outlive the content, as a file's content.
+FileContent contentOf(std::string_view bytes);
+
+// Returns why writing failed, or nullopt once path holds exactly the content. The message names
+// what failed: the folder (shown by show), the file or the device.
+std::optional<Failure> writeWholeFile(
+    const std::string& path, const FileContent& content, ShowName show);
 std::optional<Failure> writeWholeFile(
     const std::string& path, std::string_view bytes, ShowName show);
 
