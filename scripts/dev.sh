@@ -20,7 +20,7 @@ run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-liberation2 qt6-translations-l10n
-    libpng-dev zlib1g-dev libfontconfig-dev
+    libpng-dev zlib1g-dev libfontconfig-dev libsndfile1-dev
 )
 
 # Everything: the tests, the sanitizer build, the benchmarks and the package checks too.
@@ -35,7 +35,7 @@ packages=(
     weston qt6-wayland
     dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian locales debootstrap
     libx11-dev
-    hyperfine gnuplot-nox time python3
+    hyperfine gnuplot-nox time python3 sox
     acl attr
 )
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -20,10 +22,23 @@ using text::Language;
 
 namespace {
 
-enum class Kind { Number, Side, Ratio, Phase, Colour, Output, Ops, Help };
+enum class Kind {
+    Number,
+    Side,
+    Ratio,
+    Phase,
+    Colour,
+    Curve,
+    Decimal,
+    Rate,
+    Output,
+    Format,
+    Ops,
+    Help
+};
 
 // The groups of the help and the manual page, in their order.
-enum class Group { Picture, Colours, Output, Other };
+enum class Group { Picture, Colours, Sound, Output, Other };
 
 struct Option {
     std::string_view name;
@@ -38,7 +53,13 @@ struct Option {
     std::int32_t plot::PlotParams::*number = nullptr;
     plot::Rgb plot::PlotParams::*colour = nullptr;
     std::int32_t RenderJob::*side = nullptr;
+    // A decimal of the sound and its range.
+    double sound::SoundSettings::*decimal = nullptr;
+    double lowest = 0;
+    double highest = 0;
 };
+
+using S = sound::SoundSettings;
 
 using P = plot::PlotParams;
 
@@ -98,12 +119,44 @@ constexpr std::array options {
         "нижний график, сумма двух других,\nв окне «Цвет 3 графика»",
         "lower curve, the sum of the other two, the window's third curve colour", Kind::Colour,
         nullptr, &P::Color5 },
+    Option { "--sound", {}, "upper|middle|sum", Group::Sound,
+        "что звучит: верхний график, средний или их сумма, как\n"
+        "нижний график; все три в одном масштабе, сумма амплитуд —\n"
+        "0.9 полной громкости",
+        "what is heard: the upper curve, the middle one or their sum, as the lower curve adds "
+        "them; all three on one scale, the sum of the amplitudes at 0.9 of full scale",
+        Kind::Curve },
+    Option { "--pitch", {}, "HZ", Group::Sound,
+        "частота верхнего графика, Гц: десятичное число от 20\n"
+        "до 20000 (220.5 или 220,5); средний звучит в\n"
+        "--periods2 / --periods1 раз выше",
+        "frequency of the upper curve in Hz: a decimal from 20 to 20000 (220.5 or 220,5); the "
+        "middle one sounds --periods2 / --periods1 times as high",
+        Kind::Decimal, nullptr, nullptr, nullptr, &S::pitch, 20, 20000 },
+    Option { "--seconds", {}, "S", Group::Sound,
+        "длительность, секунды: десятичное число от 0.1 до 600",
+        "duration in seconds: a decimal from 0.1 to 600", Kind::Decimal, nullptr, nullptr, nullptr,
+        &S::seconds, 0.1, 600 },
+    Option { "--rate", {}, "HZ", Group::Sound,
+        "отсчётов в секунду, от 8000 до 192000; звучат только\n"
+        "частоты ниже её половины",
+        "samples a second, 8000 to 192000; only frequencies below half of it can be heard",
+        Kind::Rate },
     Option { "--output", "-o", "ФАЙЛ", Group::Output,
         "записать ФАЙЛ: картинку PNG с пикселями окна, если имя\n"
-        "кончается на .png, или рисунок SVG из тех же линий для .svg",
-        "write FILE: a PNG picture with the pixels of the window if the name ends in .png, or an "
-        "SVG drawing of the same lines for .svg",
+        "кончается на .png, рисунок SVG из тех же линий для .svg,\n"
+        "звук графиков для .wav и .flac (16 бит) или .ogg (Vorbis);\n"
+        "- пишет в стандартный вывод",
+        "write FILE: a PNG picture with the pixels of the window if the name ends in .png, an "
+        "SVG drawing of the same lines for .svg, the curves as sound for .wav and .flac (16 "
+        "bits) or .ogg (Vorbis); - writes to standard output",
         Kind::Output },
+    Option { "--format", {}, "png|svg|wav|flac|ogg", Group::Output,
+        "что пишет -o -; с именем файла — то же, что его\n"
+        "окончание. Двоичный файл в терминал не пишется",
+        "what -o - writes; with a file name, the same as its ending. A binary file is not "
+        "written to a terminal",
+        Kind::Format },
     Option { "--ops", {}, {}, Group::Output,
         "напечатать операции рисования, по одной в строке\n"
         "(brush #000000, fill 0 0 361 361, pen-color #808080,\n"
@@ -127,6 +180,8 @@ constexpr std::array groupTexts {
     GroupText { Group::Colours,
         "Цвета, каждый #RRGGBB (# можно опустить; в оболочке его нужно взять в кавычки)",
         "Colours, each #RRGGBB (the # may be left out; a shell needs it quoted)", 18 },
+    GroupText { Group::Sound, "Звук, для -o ФАЙЛ.wav, .flac или .ogg",
+        "Sound, for -o FILE.wav, .flac or .ogg", 18 },
     GroupText { Group::Output, "Вывод, ровно одно из", "Output, exactly one of", 21 },
     GroupText { Group::Other, {}, {}, 21 },
 };
@@ -137,29 +192,62 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 1> englishVa
 } };
 
 constexpr HelpTexts russianTexts {
-    "zelks-render [ПАРАМЕТР]... (-o ФАЙЛ.png | -o ФАЙЛ.svg | --ops)",
-    "Рисует картинку программы \"Зелки\" без окна.",
+    "zelks-render [ПАРАМЕТР]... (-o ФАЙЛ.png|.svg|.wav|.flac|.ogg | -o - --format Ф | --ops)",
+    "Рисует картинку программы \"Зелки\" без окна или записывает её графики звуком.",
     "Число N: необязательный знак + или -, затем десятичные цифры. Любое значение из\n"
     "32-битного диапазона рисуется как есть, как если бы его набрали в поле программы,\n"
     "даже за пределами диапазона самого поля. Параметр можно записать и как\n"
     "--имя=ЗНАЧЕНИЕ; если он указан дважды, действует последний.",
-    "Код возврата: 0, когда картинка записана; 2 при любой ошибке, о которой\n"
+    "Код возврата: 0, когда картинка или звук записаны; 2 при любой ошибке, о которой\n"
     "сообщает одна строка в стандартном потоке ошибок, и тогда файл не пишется.",
 };
 
 constexpr HelpTexts englishTexts {
-    "zelks-render [OPTION]... (-o FILE.png | -o FILE.svg | --ops)",
-    "Draws the picture of the program zelks without a window.",
+    "zelks-render [OPTION]... (-o FILE.png|.svg|.wav|.flac|.ogg | -o - --format F | --ops)",
+    "Draws the picture of the program zelks without a window, or writes its curves as sound.",
     "A number N: an optional sign + or -, then decimal digits. Any value of the 32-bit range is "
     "drawn as it is, as if it had been typed into the program's box, even beyond the range of "
     "the box itself. An option can also be written as --name=VALUE; when it is given twice, "
     "the last one counts.",
-    "Exit status: 0 when the picture has been written; 2 on any error, which one line on "
+    "Exit status: 0 when the picture or the sound has been written; 2 on any error, which one "
+    "line on "
     "standard error reports, and then no file is written.",
 };
 
 // The phase entries in list order; "none" stands for no entry selected.
 constexpr std::array<std::string_view, 4> phaseEntries { "0", "90", "180", "270" };
+
+constexpr std::array<std::pair<std::string_view, sound::Curve>, 3> curveNames { {
+    { "upper", sound::Curve::Upper },
+    { "middle", sound::Curve::Middle },
+    { "sum", sound::Curve::Sum },
+} };
+
+// The outputs by name, as --format and a file's ending give them.
+constexpr std::array<std::pair<std::string_view, OutputKind>, 5> formatNames { {
+    { "png", OutputKind::Png },
+    { "svg", OutputKind::Svg },
+    { "wav", OutputKind::Wav },
+    { "flac", OutputKind::Flac },
+    { "ogg", OutputKind::Ogg },
+} };
+
+constexpr std::int32_t lowestRate = 8000;
+constexpr std::int32_t highestRate = 192000;
+
+// A decimal as a message and the help write it: at most two digits after the point, no trailing
+// zeros.
+std::string decimalText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string shown(text);
+    while (shown.ends_with('0'))
+        shown.pop_back();
+    if (shown.ends_with('.'))
+        shown.pop_back();
+    return shown;
+}
 
 const Option* findOption(std::string_view name)
 {
@@ -204,7 +292,8 @@ std::optional<std::string> readNumber(std::string_view name, std::string_view va
 }
 
 // Digits, then optionally a point (or a comma, as Russian writes it) and more digits.
-std::optional<std::string> readRatio(std::string_view name, std::string_view value, double& target)
+std::optional<std::string> readDecimalNumber(
+    std::string_view name, std::string_view value, double lowest, double highest, double& target)
 {
     std::string text(value);
     const std::size_t separator = text.find_first_of(".,");
@@ -223,8 +312,9 @@ std::optional<std::string> readRatio(std::string_view name, std::string_view val
         || std::from_chars(text.data(), text.data() + text.size(), ratio).ec != std::errc())
         return std::string(name) + ": " + quoted(value)
             + " — не десятичное число (цифры, затем, если нужно, точка и ещё цифры)";
-    if (!(ratio >= plot::PixelRatio::lowest && ratio <= plot::PixelRatio::highest))
-        return std::string(name) + ": " + quoted(value) + " — вне диапазона от 1 до 4";
+    if (!(ratio >= lowest && ratio <= highest))
+        return std::string(name) + ": " + quoted(value) + " — вне диапазона от "
+            + decimalText(lowest) + " до " + decimalText(highest);
     target = ratio;
     return std::nullopt;
 }
@@ -263,23 +353,67 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix)
         [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+std::optional<std::string> readCurve(
+    std::string_view name, std::string_view value, sound::Curve& target)
+{
+    for (const auto& [curveName, curve] : curveNames)
+        if (value == curveName) {
+            target = curve;
+            return std::nullopt;
+        }
+    return std::string(name) + ": " + quoted(value) + " — не одно из upper, middle, sum";
+}
+
+std::optional<OutputKind> outputOfName(std::string_view path)
+{
+    for (const auto& [format, output] : formatNames)
+        if (endsWithNoCase(path, "." + std::string(format)))
+            return output;
+    return std::nullopt;
+}
+
+std::string_view formatName(OutputKind output)
+{
+    for (const auto& [format, kind] : formatNames)
+        if (kind == output)
+            return format;
+    return "ops";
+}
+
+std::optional<std::string> readFormat(
+    std::string_view name, std::string_view value, std::optional<OutputKind>& target)
+{
+    for (const auto& [format, output] : formatNames)
+        if (value == format) {
+            target = output;
+            return std::nullopt;
+        }
+    return std::string(name) + ": " + quoted(value) + " — не одно из png, svg, wav, flac, ogg";
+}
+
 std::optional<std::string> readOutput(std::string_view name, std::string_view value, RenderJob& job)
 {
-    if (endsWithNoCase(value, ".png"))
-        job.output = OutputKind::Png;
-    else if (endsWithNoCase(value, ".svg"))
-        job.output = OutputKind::Svg;
-    else
-        return std::string(name) + ": " + quoted(value)
-            + " — имя файла должно кончаться на .png или .svg";
+    if (value != RenderJob::standardOutputPath) {
+        const std::optional<OutputKind> output = outputOfName(value);
+        if (!output)
+            return std::string(name) + ": " + quoted(value)
+                + " — имя файла должно кончаться на .png, .svg, .wav, .flac или .ogg";
+        job.output = *output;
+    }
     job.path = value;
     job.pathOption = name;
     return std::nullopt;
 }
 
+// What the options said that the job itself does not keep.
+struct Choices {
+    std::optional<OutputKind> format;
+    std::string formatOption; // --format as typed
+};
+
 // name is the option as typed, which the messages repeat.
-std::optional<std::string> apply(
-    const Option& option, std::string_view name, std::string_view value, RenderJob& job)
+std::optional<std::string> apply(const Option& option, std::string_view name,
+    std::string_view value, RenderJob& job, Choices& choices)
 {
     constexpr std::int64_t int32Min = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
@@ -289,17 +423,67 @@ std::optional<std::string> apply(
     case Kind::Side:
         return readNumber(name, value, 1, maxSide, job.*option.side);
     case Kind::Ratio:
-        return readRatio(name, value, job.pixelRatio);
+        return readDecimalNumber(
+            name, value, plot::PixelRatio::lowest, plot::PixelRatio::highest, job.pixelRatio);
     case Kind::Phase:
         return readPhase(name, value, job.params.Phase1);
     case Kind::Colour:
         return readColour(name, value, job.params.*option.colour);
+    case Kind::Curve:
+        return readCurve(name, value, job.sound.curve);
+    case Kind::Decimal:
+        return readDecimalNumber(
+            name, value, option.lowest, option.highest, job.sound.*option.decimal);
+    case Kind::Rate:
+        return readNumber(name, value, lowestRate, highestRate, job.sound.rate);
     case Kind::Output:
         return readOutput(name, value, job);
+    case Kind::Format:
+        choices.formatOption = name;
+        return readFormat(name, value, choices.format);
     case Kind::Ops:
     case Kind::Help:
         break;
     }
+    return std::nullopt;
+}
+
+// The output standard output gets from --format, or a file's ending, which --format must then
+// name if it is given.
+std::optional<std::string> resolveFormat(const Choices& choices, RenderJob& job)
+{
+    if (job.toStandardOutput()) {
+        if (!choices.format)
+            return job.pathOption
+                + " -: для стандартного вывода укажите --format png, svg, wav, flac или ogg";
+        job.output = *choices.format;
+    } else if (choices.format && *choices.format != job.output) {
+        return choices.formatOption + " " + std::string(formatName(*choices.format))
+            + " не сходится с именем " + quoted(job.path) + ", а оно говорит "
+            + std::string(formatName(job.output));
+    }
+    return std::nullopt;
+}
+
+// Why the curves cannot be heard as the options set them, if they cannot.
+std::optional<std::string> soundProblem(const RenderJob& job)
+{
+    if (job.params.NumP1 <= 0)
+        return "--periods1 " + std::to_string(job.params.NumP1)
+            + ": у верхнего графика нет высоты звука; для звука число периодов должно быть "
+              "больше 0";
+    const double half = job.sound.rate / 2.0;
+    const std::string limit = "--rate " + std::to_string(job.sound.rate)
+        + ": звучат только частоты ниже " + decimalText(half) + " Гц, а ";
+    const double upper = sound::upperFrequency(job.sound);
+    if (job.sound.curve != sound::Curve::Upper && job.params.NumP2 != 0) {
+        const double middle = std::abs(sound::middleFrequency(job.params, job.sound));
+        if (middle >= half)
+            return limit + "средний график звучит на " + decimalText(middle)
+                + " Гц (--pitch × --periods2 / --periods1)";
+    }
+    if (job.sound.curve != sound::Curve::Middle && upper >= half)
+        return limit + "верхний график звучит на " + decimalText(upper) + " Гц (--pitch)";
     return std::nullopt;
 }
 
@@ -318,7 +502,17 @@ std::string initialValue(const Option& option)
         return std::string(phaseEntries[static_cast<std::size_t>(defaults.Phase1)]);
     case Kind::Colour:
         return plot::toHex(defaults.*option.colour);
+    case Kind::Curve:
+        for (const auto& [name, curve] : curveNames)
+            if (curve == sound::SoundSettings {}.curve)
+                return std::string(name);
+        break;
+    case Kind::Decimal:
+        return decimalText(sound::SoundSettings {}.*option.decimal);
+    case Kind::Rate:
+        return std::to_string(sound::SoundSettings {}.rate);
     case Kind::Output:
+    case Kind::Format:
     case Kind::Ops:
     case Kind::Help:
         break;
@@ -342,25 +536,22 @@ std::string synopsisOf(const Option& option, Language language)
 
 } // namespace
 
+bool isSound(OutputKind output)
+{
+    return output == OutputKind::Wav || output == OutputKind::Flac || output == OutputKind::Ogg;
+}
+
 std::ostream& operator<<(std::ostream& out, OutputKind output)
 {
-    switch (output) {
-    case OutputKind::Png:
-        return out << "png";
-    case OutputKind::Svg:
-        return out << "svg";
-    case OutputKind::Ops:
-        return out << "ops";
-    }
-    return out << "output " << static_cast<int>(output);
+    return out << formatName(output);
 }
 
 std::ostream& operator<<(std::ostream& out, const RenderJob& job)
 {
     return out << "{params " << job.params << ", width " << job.width << ", height " << job.height
-               << ", pixelRatio " << job.pixelRatio << ", output " << job.output << ", path '"
-               << shownArgument(job.path) << "', pathOption '" << shownArgument(job.pathOption)
-               << "'}";
+               << ", pixelRatio " << job.pixelRatio << ", sound " << job.sound << ", output "
+               << job.output << ", path '" << shownArgument(job.path) << "', pathOption '"
+               << shownArgument(job.pathOption) << "'}";
 }
 
 ParseResult parseArguments(std::span<const std::string_view> args)
@@ -371,6 +562,7 @@ ParseResult parseArguments(std::span<const std::string_view> args)
         if (const Option* option = findOption(arg); option != nullptr && option->kind == Kind::Help)
             return ShowHelp {};
     RenderJob job;
+    Choices choices;
     bool ops = false;
     bool toFile = false;
     for (std::size_t k = 0; k < args.size(); ++k) {
@@ -404,7 +596,7 @@ ParseResult parseArguments(std::span<const std::string_view> args)
             value = args[++k];
         else
             return writers::Failure { std::string(name) + " требует значения" };
-        if (std::optional<std::string> error = apply(*option, name, value, job))
+        if (std::optional<std::string> error = apply(*option, name, value, job, choices))
             return writers::Failure { *error };
         toFile = toFile || option->kind == Kind::Output;
     }
@@ -412,9 +604,19 @@ ParseResult parseArguments(std::span<const std::string_view> args)
         return writers::Failure { "--ops и " + job.pathOption
             + " исключают друг друга; укажите что-то одно" };
     if (!ops && !toFile)
-        return writers::Failure { "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg или --ops" };
-    if (ops)
+        return writers::Failure { "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg, "
+                                  "-o ФАЙЛ.wav, -o ФАЙЛ.flac, -o ФАЙЛ.ogg или --ops" };
+    if (ops) {
+        if (choices.format)
+            return writers::Failure { choices.formatOption + " относится к -o, не к --ops" };
         job.output = OutputKind::Ops;
+        return job;
+    }
+    if (std::optional<std::string> error = resolveFormat(choices, job))
+        return writers::Failure { *error };
+    if (isSound(job.output))
+        if (std::optional<std::string> error = soundProblem(job))
+            return writers::Failure { *error };
     return job;
 }
 

@@ -1,8 +1,10 @@
-// The command line of zelks-render: which parameter set to draw, on how large a plot area, and
-// where the picture goes. Parsing only; nothing is drawn or written here.
+// The command line of zelks-render: which parameter set to draw, on how large a plot area, or to
+// hear, how high, how long and at which rate, and where the picture or the sound goes. Parsing
+// only; nothing is drawn or written here.
 #pragma once
 
 #include "plot/params.h"
+#include "sound/signal.h"
 #include "text/text.h"
 #include "writers/result.h"
 
@@ -20,7 +22,10 @@ namespace render {
 inline constexpr std::int32_t defaultSide = 361;
 inline constexpr std::int32_t maxSide = 16384;
 
-enum class OutputKind { Png, Svg, Ops };
+enum class OutputKind { Png, Svg, Wav, Flac, Ogg, Ops };
+
+// Wav, Flac and Ogg: the curves as sound.
+bool isSound(OutputKind output);
 
 struct RenderJob {
     plot::PlotParams params;
@@ -29,9 +34,14 @@ struct RenderJob {
     // Device pixels of the PNG per logical pixel, as on a screen of that density; the SVG and the
     // listing do not depend on it.
     double pixelRatio = 1.0;
+    // What the sound files hold; the picture does not depend on it.
+    sound::SoundSettings sound;
     OutputKind output = OutputKind::Ops;
-    std::string path; // the file for Png and Svg
+    std::string path; // the file of a picture or a sound; "-" for standard output
     std::string pathOption; // the option that named it, as typed ("-o" or "--output")
+
+    bool toStandardOutput() const { return path == standardOutputPath; }
+    static constexpr std::string_view standardOutputPath = "-";
 
     friend bool operator==(const RenderJob&, const RenderJob&) = default;
 };

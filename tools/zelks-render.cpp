@@ -1,12 +1,16 @@
 // zelks-render: draws the plot picture of one parameter set without a window, as a PNG image, an
-// SVG drawing or a listing of the drawing operations. See usageText() for the command line.
+// SVG drawing or a listing of the drawing operations, or writes its curves as sound, a WAV, FLAC
+// or Ogg Vorbis file; a file or standard output. See usageText() for the command line.
 //
 // Every failure, a lack of memory, SIGTERM, SIGINT, SIGHUP and the file-size limit included, ends
-// with exit code 2 and one line on stderr; a new or replaced picture file is then neither written
-// nor touched. A broken pipe ends the program quietly, by SIGPIPE, as it ends other Unix tools.
+// with exit code 2 and one line on stderr; a new or replaced picture or sound file is then neither
+// written nor touched. A broken pipe ends the program quietly, by SIGPIPE, as it ends other Unix
+// tools.
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
+#include "sound/signal.h"
+#include "sound/soundfile.h"
 #include "tools/renderoptions.h"
 #include "writers/outputfile.h"
 #include "writers/pngfile.h"
@@ -20,6 +24,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -135,15 +140,61 @@ std::string svgBytes(const render::RenderJob& job)
     return canvas.document();
 }
 
-int writePicture(const render::RenderJob& job)
+sound::Container containerOf(render::OutputKind output)
 {
-    const writers::Result<std::string> made
-        = job.output == render::OutputKind::Png ? pngBytes(job) : svgBytes(job);
-    if (const auto* failure = std::get_if<writers::Failure>(&made))
-        return fail(failure->message);
-    const std::string& bytes = std::get<std::string>(made);
+    switch (output) {
+    case render::OutputKind::Flac:
+        return sound::Container::Flac;
+    case render::OutputKind::Ogg:
+        return sound::Container::Ogg;
+    default:
+        return sound::Container::Wav;
+    }
+}
+
+// The sound, computed while it is written; signal must outlive it.
+writers::FileContent soundContent(const sound::Signal& signal, sound::Container container)
+{
+    return { [&signal, container](int fd, bool seekable) {
+                return sound::writeSound(signal, container, fd, seekable);
+            },
+        container == sound::Container::Wav ? std::optional(sound::wavFileSize(signal))
+                                           : std::nullopt };
+}
+
+// Standard output takes the content as a stream, wherever it leads; a terminal takes text only.
+int writeToStandardOutput(const render::RenderJob& job, const writers::FileContent& content)
+{
+    const std::string where = job.pathOption + " -: ";
+    if (job.output != render::OutputKind::Svg && ::isatty(STDOUT_FILENO) == 1) {
+        std::ostringstream format;
+        format << job.output;
+        return fail(where + "стандартный вывод — терминал, а " + format.str()
+            + " — двоичный файл; направьте вывод в файл или канал");
+    }
+    if (std::optional<writers::Failure> failure = content.writeTo(STDOUT_FILENO, false))
+        return fail(where + "не удаётся писать в стандартный вывод: " + failure->message);
+    return 0;
+}
+
+int writeOutput(const render::RenderJob& job)
+{
+    std::optional<sound::Signal> signal;
+    writers::Result<std::string> picture = std::string();
+    writers::FileContent content;
+    if (render::isSound(job.output)) {
+        signal.emplace(job.params, job.sound);
+        content = soundContent(*signal, containerOf(job.output));
+    } else {
+        picture = job.output == render::OutputKind::Png ? pngBytes(job) : svgBytes(job);
+        if (const auto* failure = std::get_if<writers::Failure>(&picture))
+            return fail(failure->message);
+        content = writers::contentOf(std::get<std::string>(picture));
+    }
+    if (job.toStandardOutput())
+        return writeToStandardOutput(job, content);
     if (std::optional<writers::Failure> writeError
-        = writers::writeWholeFile(job.path, bytes, render::shownArgument))
+        = writers::writeWholeFile(job.path, content, render::shownArgument))
         return fail(job.pathOption + ": не удаётся записать '" + render::shownArgument(job.path)
             + "': " + writeError->message);
     return 0;
@@ -164,7 +215,7 @@ int run(int argc, char** argv)
     const auto& job = std::get<render::RenderJob>(parsed);
     if (job.output == render::OutputKind::Ops)
         return printOperations(job);
-    return writePicture(job);
+    return writeOutput(job);
 }
 
 } // namespace

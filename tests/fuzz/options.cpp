@@ -1,9 +1,11 @@
 // The command line of zelks-render on any arguments (the input split at NUL bytes). Whatever they
 // hold: a bare help option anywhere gives the help; a message is one line of valid UTF-8 without
-// a control character; a job lies within what the tool can draw, and asks for its file only by
-// an accepted name; the same arguments always give the same result.
+// a control character; a job lies within what the tool can draw and hear, and asks for its file
+// only by an accepted name or for standard output; the same arguments always give the same
+// result.
 #include "tools/renderoptions.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,17 +104,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("a phase index beyond the entries", args);
         if (job->params.unit != 30)
             fail("the vertical unit changed", args);
+        const sound::SoundSettings& heard = job->sound;
+        if (!(heard.pitch >= 20 && heard.pitch <= 20000)
+            || !(heard.seconds >= 0.1 && heard.seconds <= 600) || heard.rate < 8000
+            || heard.rate > 192000)
+            fail("a sound setting beyond its range", args);
+        const char* ending = nullptr;
         switch (job->output) {
         case render::OutputKind::Ops:
             break;
         case render::OutputKind::Png:
-        case render::OutputKind::Svg: {
-            const bool png = job->output == render::OutputKind::Png;
-            if (!endsWithNoCase(job->path, png ? ".png" : ".svg")
-                || (job->pathOption != "-o" && job->pathOption != "--output"))
-                fail("a file asked for by a name not accepted", args);
+            ending = ".png";
+            break;
+        case render::OutputKind::Svg:
+            ending = ".svg";
+            break;
+        case render::OutputKind::Wav:
+            ending = ".wav";
+            break;
+        case render::OutputKind::Flac:
+            ending = ".flac";
+            break;
+        case render::OutputKind::Ogg:
+            ending = ".ogg";
             break;
         }
+        if (ending != nullptr
+            && ((!job->toStandardOutput() && !endsWithNoCase(job->path, ending))
+                || (job->pathOption != "-o" && job->pathOption != "--output")))
+            fail("a file asked for by a name not accepted", args);
+        if (render::isSound(job->output)) {
+            const double half = heard.rate / 2.0;
+            if (job->params.NumP1 <= 0
+                || (heard.curve != sound::Curve::Middle && sound::upperFrequency(heard) >= half)
+                || (heard.curve != sound::Curve::Upper && job->params.NumP2 != 0
+                    && std::abs(sound::middleFrequency(job->params, heard)) >= half))
+                fail("a sound that cannot be heard at its rate", args);
         }
     }
     return 0;

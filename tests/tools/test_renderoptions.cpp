@@ -99,6 +99,18 @@ std::function<void(RenderJob&)> png(std::string path, std::function<void(RenderJ
     };
 }
 
+std::function<void(RenderJob&)> output(
+    OutputKind kind, std::string path, std::function<void(RenderJob&)> more = {})
+{
+    return [=](RenderJob& j) {
+        j.output = kind;
+        j.path = path;
+        j.pathOption = "-o";
+        if (more)
+            more(j);
+    };
+}
+
 constexpr const char* notANumber
     = " — не целое число (необязательный знак, затем десятичные цифры)";
 constexpr const char* notADecimal
@@ -159,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ArgumentParsing,
         message("help_with_a_value", { "--help=yes" }, "--help не принимает значения"),
         message("ops_with_a_value", { "--ops=1" }, "--ops не принимает значения"),
         message("no_output", { "--scale", "3" },
-            "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg или --ops"),
+            "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg, -o ФАЙЛ.wav, -o ФАЙЛ.flac, "
+            "-o ФАЙЛ.ogg или --ops"),
         message("both_outputs", { "--ops", "--output", "a.svg" },
             "--ops и --output исключают друг друга; укажите что-то одно"),
         message("unknown_option", { "--frobnicate" },
@@ -201,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ArgumentParsing,
             "--phase: '45' — не одно из 0, 90, 180, 270, none"),
         message("colour_name", { "--axes", "red" }, "--axes: 'red' — не цвет вида #RRGGBB"),
         message("file_of_another_kind", { "-o", "a.jpg" },
-            "-o: 'a.jpg' — имя файла должно кончаться на .png или .svg"),
+            "-o: 'a.jpg' — имя файла должно кончаться на .png, .svg, .wav, .flac или .ogg"),
         message("newline_in_a_value", { "--periods1", "1\n2" },
             std::string("--periods1: '1\\n2'") + notANumber),
         message("control_characters_in_an_option", { std::string("--a\tb\r\x1b\x7f") },
@@ -215,7 +228,95 @@ INSTANTIATE_TEST_SUITE_P(Table, ArgumentParsing,
         message("backslash_doubled", { "--a\\n" }, "неизвестный параметр '--a\\\\n'; см. --help"),
         message("cyrillic_kept", { "--цвет" }, "неизвестный параметр '--цвет'; см. --help"),
         message("file_name_with_a_newline", { "-o", "a\n.jpg" },
-            "-o: 'a\\n.jpg' — имя файла должно кончаться на .png или .svg")),
+            "-o: 'a\\n.jpg' — имя файла должно кончаться на .png, .svg, .wav, .flac или .ogg"),
+        // Sound: the files, their options, standard output and what cannot be heard.
+        job("sound_files_by_their_endings", { "-o", "a.WAV" }, output(OutputKind::Wav, "a.WAV")),
+        job("flac_file", { "-o", "b.flac" }, output(OutputKind::Flac, "b.flac")),
+        job("ogg_file_with_a_format_that_agrees", { "--format", "ogg", "-o", "c.ogg" },
+            output(OutputKind::Ogg, "c.ogg")),
+        job("every_sound_option",
+            { "--sound", "upper", "--pitch", "330,5", "--seconds=0.1", "--rate", "192000", "-o",
+                "a.wav" },
+            output(OutputKind::Wav, "a.wav",
+                [](RenderJob& j) {
+                    j.sound = { sound::Curve::Upper, 330.5, 0.1, 192000 };
+                })),
+        job("sound_options_at_their_other_limits",
+            { "--sound", "middle", "--pitch", "20", "--seconds", "600", "--rate", "8000", "-o",
+                "a.flac" },
+            output(OutputKind::Flac, "a.flac",
+                [](RenderJob& j) {
+                    j.sound = { sound::Curve::Middle, 20, 600, 8000 };
+                })),
+        job("sound_options_ignored_by_a_picture", { "--sound", "upper", "--rate", "8000", "-o", "a.png" },
+            png("a.png", [](RenderJob& j) { j.sound.curve = sound::Curve::Upper, j.sound.rate = 8000; })),
+        job("picture_options_ignored_by_a_sound",
+            { "--scale", "0", "--detail", "-1", "--width", "1", "--background", "ffffff", "-o",
+                "a.ogg" },
+            output(OutputKind::Ogg, "a.ogg",
+                [](RenderJob& j) {
+                    j.params.period1 = 0, j.params.Detail1 = -1, j.width = 1;
+                    j.params.Color1 = { 255, 255, 255 };
+                })),
+        job("standard_output_with_its_format", { "-o", "-", "--format", "wav" },
+            output(OutputKind::Wav, "-")),
+        job("standard_output_png", { "--format=png", "--output", "-" },
+            [](RenderJob& j) {
+                j.output = OutputKind::Png, j.path = "-", j.pathOption = "--output";
+            }),
+        job("middle_curve_of_no_periods_is_not_checked_against_the_rate",
+            { "--periods2", "0", "--pitch", "20000", "--sound", "middle", "-o", "a.wav" },
+            output(OutputKind::Wav, "a.wav",
+                [](RenderJob& j) {
+                    j.params.NumP2 = 0, j.sound.pitch = 20000, j.sound.curve = sound::Curve::Middle;
+                })),
+        job("mirrored_middle_curve_just_below_half_the_rate",
+            { "--periods2", "-8", "--pitch", "11999.99", "-o", "a.wav" },
+            output(OutputKind::Wav, "a.wav",
+                [](RenderJob& j) { j.params.NumP2 = -8, j.sound.pitch = 11999.99; })),
+        message("standard_output_without_a_format", { "-o", "-" },
+            "-o -: для стандартного вывода укажите --format png, svg, wav, flac или ogg"),
+        message("format_that_disagrees_with_the_name", { "-o", "a.png", "--format", "wav" },
+            "--format wav не сходится с именем 'a.png', а оно говорит png"),
+        message("format_not_known", { "-o", "-", "--format", "mp3" },
+            "--format: 'mp3' — не одно из png, svg, wav, flac, ogg"),
+        message("format_with_ops", { "--ops", "--format", "svg" },
+            "--format относится к -o, не к --ops"),
+        message("sound_not_a_curve", { "--sound", "lower", "-o", "a.wav" },
+            "--sound: 'lower' — не одно из upper, middle, sum"),
+        message("pitch_below_20", { "--pitch", "19.99", "-o", "a.wav" },
+            "--pitch: '19.99' — вне диапазона от 20 до 20000"),
+        message("pitch_above_20000", { "--pitch", "20000.01", "-o", "a.wav" },
+            "--pitch: '20000.01' — вне диапазона от 20 до 20000"),
+        message("pitch_not_a_decimal", { "--pitch", "1e3", "-o", "a.wav" },
+            std::string("--pitch: '1e3'") + notADecimal),
+        message("seconds_below_a_tenth", { "--seconds", "0.09", "-o", "a.wav" },
+            "--seconds: '0.09' — вне диапазона от 0.1 до 600"),
+        message("seconds_above_600", { "--seconds", "600.5", "-o", "a.wav" },
+            "--seconds: '600.5' — вне диапазона от 0.1 до 600"),
+        message("rate_below_8000", { "--rate", "7999", "-o", "a.wav" },
+            "--rate: '7999' — вне диапазона от 8000 до 192000"),
+        message("rate_above_192000", { "--rate", "192001", "-o", "a.wav" },
+            "--rate: '192001' — вне диапазона от 8000 до 192000"),
+        message("rate_not_whole", { "--rate", "44100.5", "-o", "a.wav" },
+            std::string("--rate: '44100.5'") + notANumber),
+        message("no_periods_of_the_upper_curve", { "--periods1", "0", "-o", "a.wav" },
+            "--periods1 0: у верхнего графика нет высоты звука; для звука число периодов должно "
+            "быть больше 0"),
+        message("negative_periods_of_the_upper_curve_even_for_the_middle_one",
+            { "--periods1", "-4", "--sound", "middle", "-o", "-", "--format", "ogg" },
+            "--periods1 -4: у верхнего графика нет высоты звука; для звука число периодов должно "
+            "быть больше 0"),
+        message("upper_curve_at_half_the_rate", { "--pitch", "4000", "--rate", "8000", "--sound", "upper", "-o", "a.wav" },
+            "--rate 8000: звучат только частоты ниже 4000 Гц, а верхний график звучит на 4000 Гц "
+            "(--pitch)"),
+        message("middle_curve_at_half_the_rate", { "--pitch", "12000", "-o", "a.flac" },
+            "--rate 48000: звучат только частоты ниже 24000 Гц, а средний график звучит на 24000 "
+            "Гц (--pitch × --periods2 / --periods1)"),
+        message("mirrored_middle_curve_above_half_the_rate",
+            { "--periods2", "-9", "--periods1", "3", "--pitch", "2700", "--rate", "16000", "-o", "a.ogg" },
+            "--rate 16000: звучат только частоты ниже 8000 Гц, а средний график звучит на 8100 "
+            "Гц (--pitch × --periods2 / --periods1)")),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 struct ReasonCase {

@@ -1,0 +1,31 @@
+// A sound as a file: 16-bit PCM in WAV or FLAC, or Ogg Vorbis, encoded by libsndfile and written
+// block by block as it is computed, so that an hour takes no more memory than a second.
+//
+// libsndfile writes into the descriptor through its virtual I/O. A regular file, written from its
+// start, lets it go back and complete what it could not know at first: the lengths in the WAV
+// header, FLAC's sample count and checksum. A stream (a pipe, a terminal, a socket) only takes
+// more bytes, where libsndfile refuses WAV: there the WAV header goes out first with its final
+// lengths, known from the length of the sound before its first sample, and what the library later
+// writes over it is only checked to agree; FLAC's count and checksum stay "unknown", as any
+// encoder writing to a pipe leaves them; Ogg never goes back.
+#pragma once
+
+#include "sound/signal.h"
+#include "writers/result.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace sound {
+
+enum class Container { Wav, Flac, Ogg };
+
+// The size of the WAV file of signal: its header and its samples.
+std::uint64_t wavFileSize(const Signal& signal);
+
+// Writes the whole sound into fd from its position. seekable: fd is a regular file that stands at
+// its start, and it is left at the sound's end.
+std::optional<writers::Failure> writeSound(
+    const Signal& signal, Container container, int fd, bool seekable);
+
+} // namespace sound
