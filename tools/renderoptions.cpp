@@ -120,9 +120,10 @@ constexpr std::array options {
         "lower curve, the sum of the other two, the window's third curve colour", Kind::Colour,
         nullptr, &P::Color5 },
     Option { "--sound", {}, "upper|middle|sum", Group::Sound,
-        "что звучит: верхний график, средний или их сумма, как\n"
-        "нижний график; все три в одном масштабе, сумма амплитуд —\n"
-        "0.9 полной громкости",
+        "что звучит: верхний график,\n"
+        "средний или их сумма, как нижний график; все три\n"
+        "в одном масштабе, сумма амплитуд — 0.9 полной\n"
+        "громкости",
         "what is heard: the upper curve, the middle one or their sum, as the lower curve adds "
         "them; all three on one scale, the sum of the amplitudes at 0.9 of full scale",
         Kind::Curve },
@@ -134,7 +135,7 @@ constexpr std::array options {
         "middle one sounds --periods2 / --periods1 times as high",
         Kind::Decimal, nullptr, nullptr, nullptr, &S::pitch, 20, 20000 },
     Option { "--seconds", {}, "S", Group::Sound,
-        "длительность, секунды: десятичное число от 0.1 до 600",
+        "длительность, секунды: десятичное число\nот 0.1 до 600",
         "duration in seconds: a decimal from 0.1 to 600", Kind::Decimal, nullptr, nullptr, nullptr,
         &S::seconds, 0.1, 600 },
     Option { "--rate", {}, "HZ", Group::Sound,
@@ -152,8 +153,9 @@ constexpr std::array options {
         "bits) or .ogg (Vorbis); - writes to standard output",
         Kind::Output },
     Option { "--format", {}, "png|svg|wav|flac|ogg", Group::Output,
-        "что пишет -o -; с именем файла — то же, что его\n"
-        "окончание. Двоичный файл в терминал не пишется",
+        "что пишет -o -;\n"
+        "с именем файла — то же, что его окончание.\n"
+        "Двоичный файл в терминал не пишется",
         "what -o - writes; with a file name, the same as its ending. A binary file is not "
         "written to a terminal",
         Kind::Format },
@@ -192,7 +194,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 1> englishVa
 } };
 
 constexpr HelpTexts russianTexts {
-    "zelks-render [ПАРАМЕТР]... (-o ФАЙЛ.png|.svg|.wav|.flac|.ogg | -o - --format Ф | --ops)",
+    "zelks-render [ПАРАМЕТР]... (-o ФАЙЛ | -o - --format ФОРМАТ | --ops)",
     "Рисует картинку программы \"Зелки\" без окна или записывает её графики звуком.",
     "Число N: необязательный знак + или -, затем десятичные цифры. Любое значение из\n"
     "32-битного диапазона рисуется как есть, как если бы его набрали в поле программы,\n"
@@ -203,7 +205,7 @@ constexpr HelpTexts russianTexts {
 };
 
 constexpr HelpTexts englishTexts {
-    "zelks-render [OPTION]... (-o FILE.png|.svg|.wav|.flac|.ogg | -o - --format F | --ops)",
+    "zelks-render [OPTION]... (-o FILE | -o - --format FORMAT | --ops)",
     "Draws the picture of the program zelks without a window, or writes its curves as sound.",
     "A number N: an optional sign + or -, then decimal digits. Any value of the 32-bit range is "
     "drawn as it is, as if it had been typed into the program's box, even beyond the range of "

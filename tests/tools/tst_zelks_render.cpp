@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -395,6 +396,39 @@ void TstZelksRender::errors_data()
                                           << "taken.png";
     QTest::newRow("svg onto a directory") << QStringList { "--output", "taken.svg" } << "--output"
                                           << "taken.svg";
+    // The sound's values, and what cannot be heard.
+    const QStringList wav { "-o", "out.wav" };
+    QTest::newRow("sound not a curve")
+        << (QStringList { "--sound", "lower" } + wav) << "--sound" << QString();
+    QTest::newRow("pitch below 20")
+        << (QStringList { "--pitch", "19.9" } + wav) << "--pitch" << QString();
+    QTest::newRow("pitch above 20000")
+        << (QStringList { "--pitch", "20001" } + wav) << "--pitch" << QString();
+    QTest::newRow("seconds below a tenth")
+        << (QStringList { "--seconds", "0.05" } + wav) << "--seconds" << QString();
+    QTest::newRow("seconds above 600")
+        << (QStringList { "--seconds", "601" } + wav) << "--seconds" << QString();
+    QTest::newRow("rate below 8000")
+        << (QStringList { "--rate", "7999" } + wav) << "--rate" << QString();
+    QTest::newRow("rate above 192000")
+        << (QStringList { "--rate", "192001" } + wav) << "--rate" << QString();
+    QTest::newRow("no periods of the upper curve")
+        << QStringList { "--periods1", "0", "-o", "out.flac" } << "--periods1" << QString();
+    QTest::newRow("negative periods of the upper curve")
+        << QStringList { "--periods1", "-1", "-o", "out.ogg" } << "--periods1" << QString();
+    QTest::newRow("upper curve at half the rate")
+        << (QStringList { "--pitch", "4000", "--rate", "8000", "--sound", "upper" } + wav)
+        << "--rate" << QString();
+    QTest::newRow("middle curve above half the rate")
+        << QStringList { "--pitch", "15000", "-o", "out.ogg" } << "--rate" << QString();
+    QTest::newRow("format that disagrees with the name")
+        << QStringList { "-o", "out.flac", "--format", "wav" } << "--format" << QString();
+    QTest::newRow("standard output without a format")
+        << QStringList { "-o", "-" } << "--format" << QString();
+    QTest::newRow("sound into a missing directory")
+        << QStringList { "-o", "missing/out.wav" } << "-o" << QString();
+    QTest::newRow("sound onto a directory") << QStringList { "-o", "taken.flac" } << "-o"
+                                            << "taken.flac";
 }
 
 void TstZelksRender::errors()
@@ -417,6 +451,9 @@ void TstZelksRender::errors()
     QVERIFY2(run.err.startsWith("zelks-render: "), run.err.constData());
     QVERIFY2(run.err.endsWith('\n') && run.err.count('\n') == 1, run.err.constData());
     QVERIFY2(run.err.contains(option.toUtf8()), run.err.constData());
+    // In Russian, the program's language.
+    QVERIFY2(QString::fromUtf8(run.err).contains(QRegularExpression(QStringLiteral("[а-яА-Я]"))),
+        run.err.constData());
     // Neither the picture nor a temporary file is left behind.
     QCOMPARE(directoryEntries(directory.path()), before);
     if (!existing.isEmpty())
@@ -432,7 +469,8 @@ void TstZelksRender::help()
         QVERIFY(run.out.startsWith("Запуск: zelks-render"));
         for (const char* option : { "--periods1", "--amplitude1", "--periods2", "--amplitude2",
                  "--phase", "--scale", "--detail", "--width", "--height", "--pixel-ratio",
-                 "--background", "--axes", "--color1", "--color2", "--color3", "-o", "--ops" })
+                 "--background", "--axes", "--color1", "--color2", "--color3", "--sound", "--pitch",
+                 "--seconds", "--rate", "-o", "--format", "--ops" })
             QVERIFY2(run.out.contains(option), option);
     }
 }
