@@ -71,17 +71,31 @@ Sine::Sine(double amplitude, long double cyclesPerSample, long double phase)
 void Sine::addTo(std::span<double> block, std::int64_t first) const
 {
     // The phase of the first sample exactly, from its whole number of cycles taken away; the rest
-    // by turning that phasor one step a sample, which stays within rounding over a block.
+    // by turning phasors, which stays within rounding over a block. Eight phasors, each for every
+    // eighth sample, turn at once, instead of one waiting for the last turn of the other.
+    constexpr std::size_t lanes = 8;
     const long double cycles = m_cyclesPerSample * first;
     const long double start = twoPi * (cycles - std::floor(cycles)) + m_phase;
-    double s = static_cast<double>(std::sin(start));
-    double c = static_cast<double>(std::cos(start));
-    for (double& sample : block) {
-        sample += m_amplitude * s;
-        const double next = s * m_stepCos + c * m_stepSin;
-        c = c * m_stepCos - s * m_stepSin;
-        s = next;
+    std::array<double, lanes> s;
+    std::array<double, lanes> c;
+    s[0] = static_cast<double>(std::sin(start));
+    c[0] = static_cast<double>(std::cos(start));
+    for (std::size_t lane = 1; lane < lanes; ++lane) {
+        s[lane] = s[lane - 1] * m_stepCos + c[lane - 1] * m_stepSin;
+        c[lane] = c[lane - 1] * m_stepCos - s[lane - 1] * m_stepSin;
     }
+    const double turnCos = static_cast<double>(std::cos(twoPi * m_cyclesPerSample * lanes));
+    const double turnSin = static_cast<double>(std::sin(twoPi * m_cyclesPerSample * lanes));
+    std::size_t at = 0;
+    for (; at + lanes <= block.size(); at += lanes)
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            block[at + lane] += m_amplitude * s[lane];
+            const double next = s[lane] * turnCos + c[lane] * turnSin;
+            c[lane] = c[lane] * turnCos - s[lane] * turnSin;
+            s[lane] = next;
+        }
+    for (std::size_t lane = 0; at < block.size(); ++at, ++lane)
+        block[at] += m_amplitude * s[lane];
 }
 
 Signal::Signal(const plot::PlotParams& params, const SoundSettings& settings)
@@ -127,9 +141,17 @@ std::size_t Signal::fill(std::span<std::int16_t> block, std::int64_t first) cons
             m_upper.addTo(part, at);
         if (m_hasMiddle)
             m_middle.addTo(part, at);
+        const bool faded = at < m_fadeSamples
+            || at + static_cast<std::int64_t>(count) > m_sampleCount - m_fadeSamples;
+        if (faded)
+            for (std::size_t k = 0; k < count; ++k)
+                part[k] *= gainAt(at + static_cast<std::int64_t>(k));
+        else
+            for (double& sample : part)
+                sample *= m_scale;
+        // Rounded half away from zero; every sample is within 0.9 of full scale.
         for (std::size_t k = 0; k < count; ++k)
-            block[done + k] = static_cast<std::int16_t>(
-                std::lround(part[k] * gainAt(at + static_cast<std::int64_t>(k))));
+            block[done + k] = static_cast<std::int16_t>(part[k] + (part[k] < 0 ? -0.5 : 0.5));
     }
     return wanted;
 }
