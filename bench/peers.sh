@@ -22,7 +22,8 @@
 # :101), in turns with the bare window, and the peak resident set of both up to that map. Then
 # one redraw of the largest set at the outer widths 490, 1920, 3840 and 32775 (the widest X
 # allows) by zelks-redraw, and a held arrow key at 25, 60 and 100 presses a second at the
-# widest window by zelks-heldkey.
+# widest window by zelks-heldkey. The sound: the default 3-second sum against sox making the same
+# two sines, and the tool's peak memory for a short and a long sound.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -154,6 +155,34 @@ printf 'start-up  png  time %8.2f ms / floor process %8.2f ms = %s\n' "$first_ms
 printf 'largest picture 16384 x 16384 png  peak %d KB\n' \
     "$(peak_kb "$render" --width 16384 --height 16384 -o "$work/huge.png")"
 rm -f "$work/huge.png"
+
+# The sound: the default 3-second sum against sox synthesising the same two sines. The sum is
+# 30 sin(2 pi 220 t) + 8 sin(2 pi 440 t + 90 degrees), |30| + |8| at 0.9 of full scale, faded in
+# and out over 10 ms with a raised cosine: in sox the phase is 25 % of the period, the gains are
+# 0.9 * 30/38 and 0.9 * 8/38 in remix, the fades h (half a sine), and -D leaves out the dither
+# that sox would add. The two files are compared sample by sample outside the fade-out, which sox
+# places a few samples differently. Peak memory of the 3 s at 48 kHz and of 600 s at 192 kHz.
+sox_sum="sox -D -n -r 48000 -b 16 $work/sox.wav synth 3 sine 220 sine 440 0 25 \
+remix 1v$(awk 'BEGIN { printf "%.12f", 0.9 * 30 / 38 }'),2v$(awk 'BEGIN { printf "%.12f", 0.9 * 8 / 38 }') \
+fade h 0.01 3 0.01"
+alternate sound "$render -o $work/zelks.wav" "$sox_sum"
+difference=$(python3 - "$work/zelks.wav" "$work/sox.wav" <<'PYTHON'
+import array, sys, wave
+def samples(path):
+    with wave.open(path) as sound:
+        return array.array("h", sound.readframes(sound.getnframes()))
+ours, theirs = samples(sys.argv[1]), samples(sys.argv[2])
+assert len(ours) == len(theirs), (len(ours), len(theirs))
+print(max(abs(a - b) for a, b in zip(ours[:-480], theirs[:-480])))
+PYTHON
+)
+printf 'sound     wav  time %8.2f ms / sox %8.2f ms = %s   largest difference %s LSB\n' \
+    "$first_ms" "$second_ms" "$(ratio "$first_ms" "$second_ms")" "$difference"
+short_peak=$(peak_kb "$render" -o "$work/short.wav")
+long_peak=$(peak_kb "$render" --seconds 600 --rate 192000 -o "$work/long.wav")
+printf 'sound     peak 3 s at 48 kHz %d KB, 600 s at 192 kHz %d KB = %s\n' "$short_peak" \
+    "$long_peak" "$(ratio "$long_peak" "$short_peak")"
+rm -f "$work/short.wav" "$work/long.wav"
 
 if [ -z "${PEERS_DISPLAY:-}" ]; then
     PEERS_DISPLAY=:$(tests/support/free-displays 101 199 | head -n 1)
