@@ -80,8 +80,9 @@ public:
         return m_libraryHead == m_sentAhead;
     }
 
-    // The errno value of the first call that failed, or 0.
+    // The errno value of the first call that failed, or 0, and how a message words it.
     int error() const { return m_error; }
+    writers::Failure failure() const { return writers::writeFailureOf(m_error, m_fd); }
 
     static SF_VIRTUAL_IO calls()
     {
@@ -180,7 +181,7 @@ struct CloseSound {
 writers::Failure libraryFailure(const VirtualFile& file, SNDFILE* sound)
 {
     if (file.error() != 0)
-        return { writers::systemReason(file.error()) };
+        return file.failure();
     return { std::string("libsndfile: ") + sf_strerror(sound) };
 }
 
@@ -219,11 +220,11 @@ std::optional<writers::Failure> writeSound(
     // Closing writes what is left: the last Vorbis pages, the completed headers.
     if (const int closed = sf_close(sound.release()); closed != SF_ERR_NO_ERROR)
         return file.error() != 0
-            ? writers::Failure { writers::systemReason(file.error()) }
+            ? file.failure()
             : writers::Failure { std::string("libsndfile: ") + sf_error_number(closed) };
     if (!file.finish())
         return file.error() != 0
-            ? writers::Failure { writers::systemReason(file.error()) }
+            ? file.failure()
             : writers::Failure { "заголовок WAV, посланный вперёд, разошёлся с тем, что записала "
                                  "libsndfile" };
     return std::nullopt;

@@ -459,13 +459,17 @@ std::optional<Failure> writeInPlace(
 
 } // namespace
 
+Failure writeFailureOf(int error, int fd)
+{
+    struct stat st { };
+    return writeFailure(error, ::fstat(fd, &st) == 0 ? st.st_mode : S_IFREG);
+}
+
 FileContent contentOf(std::string_view bytes)
 {
     return { [bytes](int fd, bool) -> std::optional<Failure> {
-                if (const int error = writeAll(fd, bytes)) {
-                    struct stat st { };
-                    return writeFailure(error, ::fstat(fd, &st) == 0 ? st.st_mode : S_IFREG);
-                }
+                if (const int error = writeAll(fd, bytes))
+                    return writeFailureOf(error, fd);
                 return std::nullopt;
             },
         bytes.size() };

@@ -42,6 +42,10 @@ struct FileContent {
     std::optional<std::uint64_t> size;
 };
 
+// Why a write into fd failed with errno value error, worded as for any file written here: a
+// device, a pipe or a socket is named as such.
+Failure writeFailureOf(int error, int fd);
+
 // bytes, which must outlive the content, as a file's content.
 FileContent contentOf(std::string_view bytes);
 

@@ -260,6 +260,15 @@ class Sound(unittest.TestCase):
                     self.assertEqual(result.returncode, 0, result.stderr.decode())
                     self.assertIn(b"<svg", shown)
 
+    def test_a_full_device_on_standard_output(self):
+        for fmt in ["png", "svg", "wav", "flac", "ogg"]:
+            with self.subTest(fmt), open("/dev/full", "wb") as full:
+                result = subprocess.run([RENDER, "-o", "-", "--format", fmt], stdout=full,
+                                        stderr=subprocess.PIPE, timeout=120)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(), "zelks-render: -o -: не удаётся писать "
+                                 "в стандартный вывод: устройство: нет места на диске\n")
+
     def test_a_broken_pipe_ends_quietly(self):
         producer = subprocess.Popen([RENDER, "--seconds", "600", "-o", "-", "--format", "wav"],
                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
