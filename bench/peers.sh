@@ -178,6 +178,11 @@ PYTHON
 )
 printf 'sound     wav  time %8.2f ms / sox %8.2f ms = %s   largest difference %s LSB\n' \
     "$first_ms" "$second_ms" "$(ratio "$first_ms" "$second_ms")" "$difference"
+# The same to standard output (hyperfine sends it to /dev/null): no temporary, rename or fsync of
+# the output file, which sox does not do either.
+alternate sound-stdout "$render -o - --format wav" "${sox_sum/$work\/sox.wav/-t wav -}"
+printf 'sound     wav  to standard output %8.2f ms / sox %8.2f ms = %s\n' "$first_ms" \
+    "$second_ms" "$(ratio "$first_ms" "$second_ms")"
 short_peak=$(peak_kb "$render" -o "$work/short.wav")
 long_peak=$(peak_kb "$render" --seconds 600 --rate 192000 -o "$work/long.wav")
 printf 'sound     peak 3 s at 48 kHz %d KB, 600 s at 192 kHz %d KB = %s\n' "$short_peak" \
