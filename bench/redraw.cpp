@@ -1,7 +1,7 @@
 // How long one redraw of the window takes at a given width: what every change handler does,
 // EkranPaint drawing the largest set and putting it on the screen (until the plot area announces
-// presented()), and the two halves of it apart: the drawing into the plot area's surface alone,
-// and the presentation of a picture already drawn.
+// presented()), and the drawing alone, into an image of the plot area's size of its own; the
+// difference is the presentation.
 //
 //   zelks-redraw [RUNS [OUTER_WIDTH...]]   default 40 runs at 490, 1920, 3840 and 32775
 //
@@ -77,16 +77,15 @@ int main(int argc, char** argv)
         params.NumP1 = 20;
         params.Detail1 = 100;
         params.period1 = bench::control<ui::TSpinEdit>(form, "period1")->Value();
+        QImage image = ekran->surface().copy();
         const std::vector<double> draw = timed(runs, [&] {
-            QImage& image = ekran->surface();
             plot::RasterCanvas canvas(ui::pixelsOf(image), ekran->pixelRatio());
             plot::render(params, ekran->width(), ekran->height(), canvas);
         });
-        const std::vector<double> present = timed(runs, [&] { ekran->present(); });
         std::printf("width %5d (plot %5d x %d): redraw median %6.2f ms, max %6.2f ms;"
-                    " draw median %6.2f ms, max %6.2f; present median %6.2f ms, max %6.2f\n",
+                    " draw median %6.2f ms, max %6.2f\n",
             width, ekran->width(), ekran->height(), bench::median(redraw), maximum(redraw),
-            bench::median(draw), maximum(draw), bench::median(present), maximum(present));
+            bench::median(draw), maximum(draw));
         std::fflush(stdout);
     }
     return 0;

@@ -112,13 +112,10 @@ void TForm1::EkranPaint(QObject*)
     params.Color4 = Color4->rgb();
     params.Color5 = Color5->rgb();
 
-    // An area without width or height has no pixels to draw on (a window squeezed below its
-    // minimum, without a window manager to stop it); it is shown as it is.
-    if (QImage& image = Ekran->surface(); !image.isNull()) {
-        plot::RasterCanvas canvas(ui::pixelsOf(image), Ekran->pixelRatio());
+    Ekran->draw([this, &params](QImage& surface) {
+        plot::RasterCanvas canvas(ui::pixelsOf(surface), Ekran->pixelRatio());
         plot::render(params, Ekran->width(), Ekran->height(), canvas);
-    }
-    Ekran->present();
+    });
     // What a screen reader says of the picture; Qt announces each new description.
     const QString description = QString::fromStdString(plot::describe(params));
     if (Ekran->accessibleDescription() != description)

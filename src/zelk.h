@@ -5,13 +5,13 @@
 // handler below. No code creates a control or binds an event. The controls are the only store of
 // the parameter set: the spin boxes hold the numbers, the phase box the start phase, the swatches
 // the colours. EkranPaint reads them all at the moment it draws and hands the record to the plot
-// library, which draws the picture through the raster canvas into the image of the plot area Ekran;
-// the window itself computes no pixel. The plot area asks for EkranPaint whenever it needs
-// painting, and the change and click handlers call it directly, so a new value is on the screen
-// before its handler returns. The hint of the control under the pointer reaches the status bar
-// through app::StatusHints; Qt's own status tips are kept out of it. The colour dialog ColorDialog1
-// keeps its own current colour and custom colours for the run; the visibility of Ekran alone
-// records whether the plot view or the about view is shown.
+// library, which draws the picture through the raster canvas into the image the plot area Ekran
+// hands it; the window itself computes no pixel. The plot area asks for EkranPaint whenever it
+// needs painting, and the change and click handlers call it directly, so a new value is on the
+// screen before its handler returns. The hint of the control under the pointer reaches the status
+// bar through app::StatusHints; Qt's own status tips are kept out of it. The colour dialog
+// ColorDialog1 keeps its own current colour and custom colours for the run; the visibility of Ekran
+// alone records whether the plot view or the about view is shown.
 #pragma once
 
 #include "ui_zelk.h"

@@ -2,11 +2,9 @@
 #include "plot/rastercanvas.h"
 
 #include "plot/wide.h"
-#include "plot/widestores.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 namespace plot {
 
@@ -131,9 +129,10 @@ void BasicRasterCanvas<Buffer, Colours>::fillDevice(
     y1 = std::min<int64_t>(y1, m_buffer.height);
     if (x0 >= x1 || y0 >= y1)
         return;
-    // A fill larger than the caches, the background of a wide picture, goes straight to memory.
-    widestores::fillBlock(m_buffer.pixels + y0 * m_buffer.stride + x0, m_buffer.stride,
-        static_cast<std::size_t>(x1 - x0), static_cast<std::size_t>(y1 - y0), value);
+    for (int64_t y = y0; y < y1; ++y) {
+        Pixel* const row = m_buffer.pixels + y * m_buffer.stride;
+        std::fill(row + x0, row + x1, value);
+    }
 }
 
 template <class Buffer, class Colours>
