@@ -28,6 +28,15 @@ QSize deviceSize(QSize size, const plot::PixelRatio& ratio)
     return { ratio.deviceSize(size.width()), ratio.deviceSize(size.height()) };
 }
 
+// The image of widget's window's backing store, when it is one.
+const QImage* backingImage(const QWidget& widget)
+{
+    QBackingStore* const store = widget.backingStore();
+    QPaintDevice* const device = store ? store->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device)
+                                                           : nullptr;
+}
+
 bool hasPixelsOf32Bits(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
@@ -91,7 +100,9 @@ void TPaintBox::paintEvent(QPaintEvent*)
         emit Paint(this);
     const QSizeF covered = QSizeF(deviceSize(size(), pixelRatio())) / pixelRatio().value();
     if (!m_drawn || covered.isEmpty()) {
-        // Nobody drew for this size (no receiver of Paint): show the window's face.
+        // Nobody drew (no receiver of Paint): show the window's face, over the picture's pixels
+        // when they are in the backing store.
+        takeFromStore();
         painter.fillRect(rect(), palette().window());
         return;
     }
@@ -113,7 +124,13 @@ void TPaintBox::hideEvent(QHideEvent* event)
 
 void TPaintBox::moveEvent(QMoveEvent* event)
 {
-    takeFromStore();
+    // Qt may have carried the area's pixels to the new place already, or not: the picture is
+    // drawn again there.
+    if (m_inStore) {
+        m_inStore.reset();
+        m_image = QImage();
+        update();
+    }
     QWidget::moveEvent(event);
 }
 
@@ -148,14 +165,16 @@ void TPaintBox::drawIn(QPainter& painter, const Drawing& drawing)
 
 QImage* TPaintBox::screenImage(QPainter& painter, QRect& part) const
 {
+    // Only the backing store's image: a grab into a pixmap paints on an image too.
     QPaintEngine* const engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !backingStore())
+    const QImage* const store = backingImage(*this);
+    if (!engine || engine->type() != QPaintEngine::Raster || !store)
         return nullptr;
     QPaintDevice* const device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image)
         return nullptr;
     auto* const target = static_cast<QImage*>(device);
-    if (!hasPixelsOf32Bits(target->format()))
+    if (target->constBits() != store->constBits() || !hasPixelsOf32Bits(target->format()))
         return nullptr;
     const plot::PixelRatio ratio = pixelRatio();
     const QTransform transform = painter.deviceTransform();
@@ -178,14 +197,11 @@ QImage* TPaintBox::screenImage(QPainter& painter, QRect& part) const
 
 const QImage* TPaintBox::storeImage() const
 {
-    QBackingStore* const store = backingStore();
+    const QBackingStore* const store = backingStore();
     if (!m_inStore || store != m_inStore->store || store->size() != m_inStore->storeSize)
         return nullptr;
-    QPaintDevice* const device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    const auto* const image = static_cast<const QImage*>(device);
-    if (image->constBits() != m_inStore->bits || !image->rect().contains(m_inStore->part))
+    const QImage* const image = backingImage(*this);
+    if (!image || image->constBits() != m_inStore->bits || !image->rect().contains(m_inStore->part))
         return nullptr;
     return image;
 }

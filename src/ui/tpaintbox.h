@@ -50,7 +50,9 @@ public:
     // The area's own image, of the size and ratio draw() hands over, holding the picture drawn
     // last; null while the area has no width or no height.
     QImage& surface();
-    // The picture drawn last, in Format_RGB32 at the area's ratio (null before the first drawing).
+    // The picture drawn last, in Format_RGB32 at the area's ratio: null before the first drawing,
+    // and from a move of the area or a new backing store of its window (a resize of the window)
+    // until a paint draws again.
     QImage picture() const;
 
 signals:
@@ -62,7 +64,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Whatever paints the area's old place next paints over the picture in the backing store.
+    // Whatever paints the area's place next paints over the picture in the backing store.
     void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

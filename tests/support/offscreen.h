@@ -2,6 +2,7 @@
 // takes it too, unless QT_QPA_PLATFORM names another.
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace testsupport {
