@@ -35,7 +35,7 @@ packages=(
     weston qt6-wayland
     dpkg-dev fakeroot file man-db desktop-file-utils appstream lintian locales debootstrap
     libx11-dev
-    hyperfine gnuplot-nox time python3 sox
+    hyperfine gnuplot-nox time python3 sox strace
     acl attr
 )
 

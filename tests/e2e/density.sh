@@ -53,22 +53,6 @@ for attempt in 1 2; do
     echo "attempt $attempt: the window did not appear: $(cat "$work/stderr")"
 done
 [ -n "$id" ] || fail "the window did not appear: $(cat "$work/stderr")"
-eval "$(xdotool getwindowgeometry --shell "$id")"
-
-# The plot area starts at the client's left edge, below the menu bar: the first row of its black
-# background in a column left of the vertical axis. Compared until the first picture is there.
-differing=
-for _ in $(seq 50); do
-    import -window root "$work/shot.png" || fail "import failed"
-    menu=$(convert "$work/shot.png" -crop "1x120+$((X + 4))+$Y" +repage txt:- |
-        awk -F'[,:]' 'NR > 1 && /#000000/ { print $2; exit }')
-    if [ -n "$menu" ]; then
-        convert "$work/shot.png" -crop "$size+$X+$((Y + menu))" +repage "$work/shown.png"
-        differing=$(compare -metric AE "$work/shown.png" "$work/expected.png" null: 2>&1)
-        [ "$differing" = 0 ] && break
-    fi
-    sleep 0.2
-done
-[ "$differing" = 0 ] ||
-    fail "at ratio $ratio the plot area ($size at +$X+$((Y + menu))) differs from zelks-render's PNG in ${differing:-all} pixels"
+wait_for_plot "$work" "$id" "$work/expected.png" ||
+    fail "at ratio $ratio the plot area ($size at ${plot_at:-?}) differs from zelks-render's PNG in ${differing:-all} pixels"
 echo "at ratio $ratio the plot area ($size) is zelks-render's PNG"

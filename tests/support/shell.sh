@@ -36,3 +36,28 @@ start_xvfb() {
     done
     skip "Xvfb cannot start here"
 }
+
+# wait_for_plot FOLDER WINDOW EXPECTED: waits (about 10 s at most) until the plot area of the
+# window WINDOW on $DISPLAY is the picture EXPECTED (a PNG) pixel for pixel. The plot area starts
+# at the client's left edge, below the menu bar: the first row of its black background in a
+# column left of the vertical axis. Sets plot_at to its place on the screen (+X+Y) and differing
+# to how many of its pixels differ (0 once shown; empty while no plot area was found).
+wait_for_plot() {
+    local folder=$1 window=$2 expected=$3 size menu X Y
+    size=$(identify -format '%wx%h' "$expected")
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    differing= plot_at=
+    for _ in $(seq 50); do
+        import -window root "$folder/shot.png" || fail "import failed"
+        menu=$(convert "$folder/shot.png" -crop "1x120+$((X + 4))+$Y" +repage txt:- |
+            awk -F'[,:]' 'NR > 1 && /#000000/ { print $2; exit }')
+        if [ -n "$menu" ]; then
+            plot_at=+$X+$((Y + menu))
+            convert "$folder/shot.png" -crop "$size$plot_at" +repage "$folder/shown.png"
+            differing=$(compare -metric AE "$folder/shown.png" "$expected" null: 2>&1)
+            [ "$differing" = 0 ] && return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
