@@ -2,11 +2,11 @@
 // window draws the picture afresh through draw(), which also puts a picture on the screen at once
 // when a change handler draws outside a paint.
 //
-// Where Qt paints the area on an image of 32-bit pixels (the raster backing store of the xcb,
-// offscreen and Wayland platforms) the picture is drawn once, straight into that image under the
-// area, inside a paint of the area; elsewhere (a grab into a pixmap, a part of the area repainted,
-// an area not at a whole device pixel) it is drawn on an image of the area's own, which the paint
-// then shows.
+// Where Qt paints the area on the window's backing store and that is an image of 32-bit pixels
+// (as on the xcb and offscreen platforms) the picture is drawn once, straight into that image
+// under the area, inside a paint of the area; elsewhere (a grab into a pixmap, a part of the area
+// repainted, an area not at a whole device pixel) it is drawn on an image of the area's own, which
+// the paint then shows.
 //
 // On a high-density screen (or under a desktop scale) the picture has the screen's device pixels:
 // it is drawn at the area's device pixel ratio and handed to Qt with that ratio, so nothing is
