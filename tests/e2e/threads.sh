@@ -4,9 +4,10 @@
 #   zelks at QT_SCALE_FACTOR=3, until its start-up picture is on the screen of an Xvfb of the
 #   test's own, creates no more than a bare Qt window (BAREWINDOW) shown there the same way;
 #   zelks-render, drawing the largest picture it takes (16384 x 16384) and a wide one, none.
-# Not counted: the workers of Qt's own thread pool, which name themselves "Thread (pooled)". Qt's
-# raster engine hands them the fills of large antialiased paths, such as the Fusion style's
-# panels of the combo box and the spin boxes' arrows at ratio 3, which a bare window lacks.
+# In Qt's own style the workers of Qt's thread pool, which name themselves "Thread (pooled)", are
+# not counted: Qt's raster engine hands them the fills of large antialiased paths, such as the
+# Fusion panels of the combo box and the spin boxes' arrows at ratio 3, which a bare window lacks.
+# In the Windows style, whose panels are plain rectangles, every thread counts.
 #
 #   threads.sh ZELKS ZELKS-RENDER BAREWINDOW    exit 0 passed, 1 failed, 77 skipped
 set -uo pipefail
@@ -62,11 +63,13 @@ finish() {
     program= tracer=
 }
 
-# threads NAME: how many threads the traced program created, less the workers of Qt's pool.
+# threads NAME all|own: how many threads the traced program created, all of them or less the
+# workers of Qt's pool.
 threads() {
-    local created pooled
+    local created pooled=0
     created=$(grep -cE '^[0-9]+ +clone3?\(.*CLONE_THREAD' "$work/$1.trace")
-    pooled=$(grep -cE '^[0-9]+ +prctl\(PR_SET_NAME, "Thread \(pooled\)"' "$work/$1.trace")
+    [ "$2" = own ] &&
+        pooled=$(grep -cE '^[0-9]+ +prctl\(PR_SET_NAME, "Thread \(pooled\)"' "$work/$1.trace")
     echo $((created - pooled))
 }
 
@@ -87,9 +90,8 @@ for size in "6000 361" "16384 16384"; do
     traced render "$render" --width "$1" --height "$2" -o "$work/picture.png"
     wait "$tracer"
     tracer= program=
-    # Every thread counts here, Qt's pool included: the tool links no Qt.
     [ -s "$work/picture.png" ] || fail "zelks-render drew no $1 x $2 picture: $(cat "$work/render.stderr")"
-    created=$(grep -cE '^[0-9]+ +clone3?\(.*CLONE_THREAD' "$work/render.trace")
+    created=$(threads render all)
     [ "$created" = 0 ] || fail "zelks-render started $created threads for a $1 x $2 picture"
     echo "zelks-render, $1 x $2: no thread"
 done
@@ -99,25 +101,37 @@ mkdir -p "$work/home"
 start_xvfb "$work" 2400x2000x24
 export DISPLAY=$display HOME=$work/home QT_SCALE_FACTOR=3
 
-traced bare "$bare"
-wait_for_window || fail "the bare window did not appear: $(cat "$work/bare.stderr")"
-# Its face is on the screen once the middle of its window is no longer the root's black.
-eval "$(xdotool getwindowgeometry --shell "$id")"
-for _ in $(seq 50); do
-    import -window root "$work/bare.png" || fail "import failed"
-    face=$(convert "$work/bare.png" -format "%[pixel:p{$((X + 4)),$((Y + HEIGHT / 2))}]" info:)
-    [ "$face" != "srgb(0,0,0)" ] && [ "$face" != "black" ] && break
-    sleep 0.2
-done
-finish
-allowed=$(threads bare)
+# Qt's own style, and the Windows style, whose panels are plain rectangles: there Qt's pool has
+# nothing to do at the start, and every thread counts.
+for style in default windows; do
+    if [ "$style" = windows ]; then
+        export QT_STYLE_OVERRIDE=windows
+        counted=all
+    else
+        unset QT_STYLE_OVERRIDE
+        counted=own
+    fi
 
-traced zelks "$zelks"
-wait_for_window || fail "the window did not appear: $(cat "$work/zelks.stderr")"
-wait_for_plot "$work" "$id" "$work/expected.png" ||
-    fail "at ratio 3 the start-up picture did not appear (${differing:-all} pixels differ)"
-finish
-created=$(threads zelks)
-[ "$created" -le "$allowed" ] ||
-    fail "at ratio 3 zelks started $created threads, a bare Qt window $allowed"
-echo "zelks at ratio 3: $created threads, as many as a bare Qt window starts ($allowed) or fewer"
+    traced bare "$bare"
+    wait_for_window || fail "the bare window did not appear: $(cat "$work/bare.stderr")"
+    # Its face is on the screen once the middle of its window is no longer the root's black.
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    for _ in $(seq 50); do
+        import -window root "$work/bare.png" || fail "import failed"
+        face=$(convert "$work/bare.png" -format "%[pixel:p{$((X + 4)),$((Y + HEIGHT / 2))}]" info:)
+        [ "$face" != "srgb(0,0,0)" ] && [ "$face" != "black" ] && break
+        sleep 0.2
+    done
+    finish
+    allowed=$(threads bare $counted)
+
+    traced zelks "$zelks"
+    wait_for_window || fail "the window did not appear: $(cat "$work/zelks.stderr")"
+    wait_for_plot "$work" "$id" "$work/expected.png" ||
+        fail "$style style: at ratio 3 the start-up picture did not appear (${differing:-all} pixels differ)"
+    finish
+    created=$(threads zelks $counted)
+    [ "$created" -le "$allowed" ] ||
+        fail "$style style: at ratio 3 zelks started $created threads ($counted), a bare Qt window $allowed"
+    echo "$style style: zelks at ratio 3 started $created threads ($counted), a bare Qt window $allowed"
+done
