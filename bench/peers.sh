@@ -190,7 +190,7 @@ printf 'sound     peak 3 s at 48 kHz %d KB, 600 s at 192 kHz %d KB = %s\n' "$sho
 rm -f "$work/short.wav" "$work/long.wav"
 
 if [ -z "${PEERS_DISPLAY:-}" ]; then
-    PEERS_DISPLAY=:$(tests/support/free-displays 101 199 | head -n 1)
+    PEERS_DISPLAY=:$(tests/support/free-displays 101 199 | sed -n 1p)
 fi
 Xvfb "$PEERS_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
