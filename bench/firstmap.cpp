@@ -4,7 +4,9 @@
 //   firstmap RUNS PROGRAM...   each PROGRAM run RUNS times, in turns, without
 //                              arguments; prints one line a program:
 //                              median, mean and minimum in milliseconds, and
-//                              the median of its peak resident set up to the map.
+//                              the median of its peak resident set up to the map;
+//                              then for each program but the last its time over
+//                              the last one's, round by round: min, median, max.
 //
 // Without a window manager a top-level window is a child of the root window, so its map is a
 // MapNotify on the root's substructure. The program is killed as soon as its window is mapped.
@@ -74,6 +76,15 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+std::vector<double> pairRatios(
+    const std::vector<double>& times, const std::vector<double>& yardstick)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        ratios.push_back(times[i] / yardstick[i]);
+    return ratios;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,12 +118,18 @@ int main(int argc, char** argv)
             }
         }
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::vector<double>& t = times[p];
+        std::vector<double> t = times[p];
         std::sort(t.begin(), t.end());
         const double mean
             = std::accumulate(t.begin(), t.end(), 0.0) / static_cast<double>(t.size());
         std::printf("%s: median %.2f ms, mean %.2f ms, min %.2f ms, peak %.0f KB\n", programs[p],
             median(t), mean, t.front(), median(peaks[p]));
+    }
+    for (std::size_t p = 0; p + 1 < programs.size(); ++p) {
+        std::vector<double> ratios = pairRatios(times[p], times.back());
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%s / %s: min %.3f, median %.3f, max %.3f\n", programs[p], programs.back(),
+            ratios.front(), median(ratios), ratios.back());
     }
     XCloseDisplay(display);
     return 0;

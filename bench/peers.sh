@@ -198,11 +198,16 @@ for _ in $(seq 50); do
     [ -e "/tmp/.X11-unix/X${PEERS_DISPLAY#:}" ] && break
     sleep 0.1
 done
+# Both windows without a session bus: zelks keeps libdbus from auto-launching one where none is
+# named, and a bare Qt window would launch one (dbus-launch --autolaunch) unless an address is set.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 window=$(DISPLAY=$PEERS_DISPLAY XDG_RUNTIME_DIR=$work "$firstmap" $((rounds * runs)) \
     "$zelks" "$barewindow" 2>/dev/null)
 z=$(echo "$window" | sed -n 1p | sed 's/.*median \([0-9.]*\) ms.*/\1/')
 b=$(echo "$window" | sed -n 2p | sed 's/.*median \([0-9.]*\) ms.*/\1/')
-printf 'window    first map %8.2f ms / bare Qt window %8.2f ms = %s\n' "$z" "$b" "$(ratio "$z" "$b")"
+pairs=$(echo "$window" | sed -n 3p | sed 's/.*: \(min .*\)/\1/')
+printf 'window    first map %8.2f ms / bare Qt window %8.2f ms = %s   (round by round: %s)\n' \
+    "$z" "$b" "$(ratio "$z" "$b")" "$pairs"
 z=$(echo "$window" | sed -n 1p | sed 's/.*peak \([0-9]*\) KB.*/\1/')
 b=$(echo "$window" | sed -n 2p | sed 's/.*peak \([0-9]*\) KB.*/\1/')
 printf 'window    peak %d KB / bare Qt window %d KB = %s\n' "$z" "$b" "$(ratio "$z" "$b")"
