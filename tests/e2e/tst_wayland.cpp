@@ -3,13 +3,13 @@
 // starts there, with Qt's own decoration around it, its plot area shows the picture zelks-render
 // draws, and it writes nothing in its home. Skips (with a message) where weston or Qt's Wayland
 // plugin is missing.
+#include "app/platformorder.h"
 #include "support/runprogram.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,9 +70,7 @@ void TstWayland::initTestCase()
     if (const QString missing = testsupport::missingProgram({ "weston", "weston-screenshooter" });
         !missing.isEmpty())
         QSKIP(qPrintable(missing + " is not installed; the set-up script installs it"));
-    if (QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms")
-            .entryList({ "libqwayland*.so" }, QDir::Files)
-            .isEmpty())
+    if (!app::waylandPluginInstalled())
         QSKIP("Qt's Wayland plugin (qt6-wayland) is not installed; the set-up script installs it");
 
     QVERIFY(m_dir.isValid());

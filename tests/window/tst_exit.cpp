@@ -3,12 +3,12 @@
 // program says so in one line and ends with exit code 1 instead of starting. A start that succeeds
 // passes Qt's messages of the start on as Qt gave them. The rows hold with and without Qt's
 // Wayland plugin installed.
+#include "app/platformorder.h"
 #include "support/xserver.h"
 #include "windowtest.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -76,14 +76,6 @@ QString freeDisplay()
 
 using Environment = QList<QPair<QString, QString>>;
 
-// Whether Qt's Wayland platform plugin is installed, which changes what Qt says of a Wayland row.
-bool waylandPluginInstalled()
-{
-    return !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
-                .entryList({ QStringLiteral("libqwayland*.so") }, QDir::Files)
-                .isEmpty();
-}
-
 // The program with the display variables of the environment replaced by those given.
 void startProgram(QProcess& zelks, const Environment& environment, const QStringList& arguments)
 {
@@ -112,7 +104,8 @@ void TstExit::withoutDisplay_data()
     const QString dead = freeDisplay();
     QVERIFY(!dead.isEmpty());
     const QString display = QStringLiteral("дисплей недоступен");
-    const QString wayland = waylandPluginInstalled()
+    // Whether Qt's Wayland plugin is installed changes what Qt says of a Wayland row.
+    const QString wayland = app::waylandPluginInstalled()
         ? display
         : QStringLiteral("не найден модуль Qt для платформы «wayland»");
 
@@ -194,7 +187,7 @@ void TstExit::startMessagesAsQtGaveThem_data()
     const Environment offscreenAfterWayland { { "QT_QPA_PLATFORM", "wayland;offscreen" },
         { "WAYLAND_DISPLAY", m_dir.filePath(QStringLiteral("no-such-wayland-display")) } };
     // Qt's errno messages come without a category, which the default pattern leaves out.
-    if (waylandPluginInstalled())
+    if (app::waylandPluginInstalled())
         QTest::newRow("a message without a category")
             << offscreenAfterWayland << QStringList {}
             << "Failed to create wl_display (No such file or directory)\n";
