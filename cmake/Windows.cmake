@@ -1,0 +1,42 @@
+# The Windows build, included by the top CMakeLists.txt when cross-building for Windows with
+# cmake/mingw-w64-x86_64.cmake and a static Qt for Windows (scripts/dev.sh windows makes both):
+# zelks.exe, one file that needs no DLL but Windows' own, the plot library's tests run under Wine,
+# the end-to-end test of the program under Wine, and zelks-<version>-windows-x64.zip.
+#
+# What runs at build time runs here, on Linux: the icons are drawn by a Linux build's zelks-icons,
+# whose targets that build exports (ZELKS_HOST_TOOLS).
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets)
+qt_standard_project_setup()
+
+set(ZELKS_HOST_TOOLS "" CACHE FILEPATH
+    "zelks-host-tools.cmake of a Linux build of this source: its zelks-icons and zelks-render")
+if(NOT EXISTS "${ZELKS_HOST_TOOLS}")
+    message(FATAL_ERROR "The Windows build needs ZELKS_HOST_TOOLS, the zelks-host-tools.cmake of a "
+        "Linux build (scripts/dev.sh windows makes one)")
+endif()
+include(${ZELKS_HOST_TOOLS})
+
+# Everything linked statically, the C and C++ runtimes and winpthreads too.
+add_link_options(-static)
+
+# The icons, drawn by the Linux build's generator: the window takes two, the program file's icon
+# resource is made of all of them.
+set(ZELKS_ICON_SIZES 16 32 48 64 128 256)
+set(ZELKS_ICON_DIR ${PROJECT_BINARY_DIR}/tools/icons)
+set(icon_files)
+foreach(size IN LISTS ZELKS_ICON_SIZES)
+    list(APPEND icon_files ${ZELKS_ICON_DIR}/zelks-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${icon_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELKS_ICON_DIR}
+    COMMAND host::zelks-icons ${ZELKS_ICON_DIR}
+    DEPENDS $<TARGET_FILE:host::zelks-icons>
+    COMMENT "Drawing the icons (with the Linux build's zelks-icons)")
+add_custom_target(zelks_icons DEPENDS ${icon_files})
+
+add_subdirectory(src)
+
+if(BUILD_TESTING)
+    enable_testing()
+    add_subdirectory(tests/windows)
+endif()

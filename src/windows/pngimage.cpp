@@ -1,0 +1,15 @@
+// The icons read by Qt itself on Windows: its PNG reading is built into the program there, with no
+// plugin to load.
+#include "ui/pngimage.h"
+
+namespace ui {
+
+QImage readPng(const QString& path)
+{
+    QImage image;
+    if (!image.load(path, "PNG"))
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace ui

@@ -1,0 +1,64 @@
+// TColorDialog on Windows: the system's own colour dialog, ChooseColorW, which takes the initial
+// colour and the 16 custom colours from the program and hands them back, so the program keeps them
+// for the run and nothing is stored anywhere (Qt's dialog would keep its custom colours in the
+// registry). Opened in its short form on the current colour, owned by the main window, which the
+// system disables while the dialog runs.
+#include "ui/tcolordialog.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <commdlg.h>
+#include <windows.h>
+
+namespace {
+
+COLORREF colorRef(QRgb rgb)
+{
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+QRgb rgbOf(COLORREF ref)
+{
+    return qRgb(GetRValue(ref), GetGValue(ref), GetBValue(ref));
+}
+
+} // namespace
+
+namespace ui {
+
+TColorDialog::TColorDialog(QWidget* owner)
+    : QObject(owner)
+    , m_owner(owner)
+{
+    m_custom.fill(unsetCustomColor);
+}
+
+bool TColorDialog::Execute()
+{
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+
+    std::array<COLORREF, customColorCount> custom;
+    for (std::size_t i = 0; i < custom.size(); ++i)
+        custom[i] = colorRef(m_custom[i]);
+    CHOOSECOLORW request {};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = m_owner ? reinterpret_cast<HWND>(m_owner->window()->winId()) : nullptr;
+    request.rgbResult = colorRef(m_color.rgb());
+    request.lpCustColors = custom.data();
+    request.Flags = CC_RGBINIT;
+    const bool confirmed = ChooseColorW(&request) != FALSE;
+    if (confirmed) {
+        m_color = QColor::fromRgb(rgbOf(request.rgbResult));
+        for (std::size_t i = 0; i < custom.size(); ++i)
+            m_custom[i] = rgbOf(custom[i]);
+    }
+
+    if (active && QApplication::activeWindow() != active)
+        active->activateWindow();
+    if (focus && focus->window() == active && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    return confirmed;
+}
+
+} // namespace ui

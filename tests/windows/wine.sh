@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the Windows build under Wine, in the Wine prefix PREFIX, made on first
+# use (by one caller at a time) inside the build tree, never in a home folder: nothing asked, no
+# Mono or Gecko installer, no Wine messages. The test runner's emulator for the plot tests.
+#
+#   wine.sh PREFIX PROGRAM.exe ARGUMENTS...
+set -euo pipefail
+prefix=$1
+shift
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Console programs: no display is needed, and none of the caller's is used.
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -e "$prefix/system.reg" ]; then
+    mkdir -p "$(dirname "$prefix")"
+    exec 9>"$prefix.lock"
+    flock 9
+    if [ ! -e "$prefix/system.reg" ]; then
+        rm -rf "$prefix"
+        wineboot --init >/dev/null 2>&1
+        wineserver --wait
+    fi
+    exec 9>&-
+fi
+# Windows' line ends taken off what the program writes, so that the listing of the tests reads as
+# it does on Linux.
+wine "$@" | tr -d '\r'
