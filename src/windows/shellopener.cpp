@@ -3,8 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
-#include <shellapi.h>
-#include <windows.h>
+#include <windows.h> // with shellapi.h: ShellExecuteW
 
 namespace windows {
 

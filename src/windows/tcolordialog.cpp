@@ -7,8 +7,7 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <commdlg.h>
-#include <windows.h>
+#include <windows.h> // with commdlg.h: ChooseColorW
 
 namespace {
 

@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# zelks.exe under Wine as a user meets it: in an Xvfb of the test's own with openbox, in a Wine
+# prefix of the test's own, driven with xdotool and looked at through screenshots. The start-up
+# plot area is the Linux zelks-render's picture pixel for pixel; NumP1's up arrow leaves 4 and the
+# picture as they are (five periods do not fit); a value typed into Amplitud1 redraws as
+# zelks-render draws it; the hints show in the status bar; the system's colour dialog opens and OK
+# gives the swatch its colour; the about view comes from the menu and OK takes it away; a click on
+# the link makes Wine's shell ask the host's xdg-open once for the address; the close button ends
+# the program with exit code 0; and the Wine prefix's registry of the user holds nothing new.
+# --version answers on standard output and in a message box.
+#
+#   e2e.sh ZELKS.EXE ZELKS-RENDER ADDRESS    exit 0 passed, 1 failed, 77 skipped
+set -uo pipefail
+source "$(dirname "$0")/../support/shell.sh"
+
+zelks=$1 render=$2 address=$3
+for tool in wine wineboot wineserver Xvfb openbox xdotool xwininfo import convert compare; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed; scripts/dev.sh installs it"
+done
+
+work=$(mktemp -d)
+server= wm= program=
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
+    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb "$work" 1024x768x24
+export DISPLAY=$display
+unset WAYLAND_DISPLAY
+# Wine asks for nothing (no Mono, no Gecko) and says nothing; its dialogs speak Russian where the
+# locale is there.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && export LANG=ru_RU.UTF-8
+# The recorder of what Wine's shell hands to the desktop.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
+chmod 755 "$work/bin/xdg-open"
+export PATH=$work/bin:$PATH
+
+wineboot --init >/dev/null 2>&1 || fail "wineboot could not make the Wine prefix"
+# Windows has Arial and Times New Roman, the fonts the layout was measured in; Wine has neither,
+# so the metric-compatible Liberation fonts stand in for them, as they would be installed there.
+cat >"$work/fonts.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Arial"="Liberation Sans"
+"Times New Roman"="Liberation Serif"
+REG
+wine regedit /S "$work/fonts.reg" >/dev/null 2>&1
+wineserver --wait
+# The registry without its time stamps (each key's and the file's), as it stands before the run.
+registry() {
+    sed -e 's/^\(\[.*\]\) [0-9]*$/\1/' -e '/^#time=/d' "$WINEPREFIX/user.reg"
+}
+registry >"$work/registry.before"
+
+openbox >/dev/null 2>&1 &
+wm=$!
+
+# --version: the line on standard output, and a message box that Enter closes.
+wine "$zelks" --version >"$work/version" 2>/dev/null &
+program=$!
+box=
+for _ in $(seq 150); do
+    box=$(xdotool search --onlyvisible --name '^Зелки$' 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.2
+done
+[ -n "$box" ] || fail "--version showed no message box"
+sleep 0.5
+xdotool windowactivate --sync "$box" key Return 2>/dev/null
+wait "$program"
+status=$?
+program=
+[ "$status" = 0 ] || fail "--version ended with exit code $status"
+tr -d "\r" <"$work/version" | grep -qx "Зелки [0-9.]*" || fail "--version printed: $(cat "$work/version")"
+
+"$render" -o "$work/expected.png" || fail "zelks-render failed"
+"$render" --amplitude1 20 -o "$work/amplitude.png" || fail "zelks-render failed"
+"$render" --amplitude1 20 --color1 000000 -o "$work/black.png" || fail "zelks-render failed"
+size=$(identify -format '%wx%h' "$work/expected.png")
+
+wine "$zelks" >"$work/stdout" 2>"$work/stderr" &
+program=$!
+window=
+for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name '^Зелки$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.2
+done
+[ -n "$window" ] || fail "the window did not appear: $(cat "$work/stderr")"
+# The client area (the menu bar, the views, the status bar: 382 pixels below the menu bar).
+geometry() {
+    xwininfo -id "$1" | awk -v name="$2" '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print name "_x=" x, name "_y=" y, name "_w=" w, name "_h=" h }'
+}
+for _ in $(seq 50); do
+    eval "$(geometry "$window" client)"
+    [ "$client_h" -gt 382 ] && break
+    sleep 0.2
+done
+menu=$((client_h - 382))
+[ "$menu" -gt 10 ] && [ "$menu" -lt 40 ] || fail "the client area is ${client_w}x$client_h"
+
+shot() {
+    import -window root "$work/shot.png" || fail "import failed"
+}
+# The plot area, which starts at the client's left edge below the menu bar.
+plot_area() {
+    convert "$work/shot.png" -crop "$size+$client_x+$((client_y + menu))" +repage "$work/$1.png"
+}
+differing() { # picture reference
+    compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1
+}
+# Waits until the plot area shows the reference picture; the pixels that differ otherwise.
+plot_shows() { # reference
+    local count=
+    for _ in $(seq 50); do
+        shot
+        plot_area shown
+        count=$(differing shown "$1")
+        [ "$count" = 0 ] && return 0
+        sleep 0.2
+    done
+    echo "${count:-all}"
+    return 1
+}
+# A click at a point of the client area below the menu bar.
+click() {
+    xdotool mousemove $((client_x + $1)) $((client_y + menu + $2)) click 1
+    sleep 0.4
+}
+region() { # name x y width height, below the menu bar
+    convert "$work/shot.png" -crop "$4x$5+$((client_x + $2))+$((client_y + menu + $3))" +repage "$work/$1.png"
+}
+# Whether the status bar (at 362 below the menu bar) shows any text: a pixel of another colour
+# than its face.
+status_bar_has_text() {
+    shot
+    region status 4 364 300 14
+    [ "$(convert "$work/status.png" -format '%k' info:)" -gt 1 ]
+}
+wait_for_status_text() { # yes|no
+    for _ in $(seq 25); do
+        if status_bar_has_text; then [ "$1" = yes ] && return 0; else [ "$1" = no ] && return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# The start-up picture.
+count=$(plot_shows expected) || fail "the start-up plot area ($size) differs from zelks-render's in $count pixels"
+echo "the start-up plot area is zelks-render's picture"
+
+# The hints: NumP1's in the status bar, none over the plot area.
+xdotool mousemove $((client_x + 365 + 3 + 14)) $((client_y + menu + 19 + 11))
+wait_for_status_text yes || fail "pointing at NumP1 shows no hint in the status bar"
+xdotool mousemove $((client_x + 180)) $((client_y + menu + 180))
+wait_for_status_text no || fail "the status bar keeps a hint over the plot area"
+echo "the hints show in the status bar"
+
+# NumP1 at 3, 19 in GrBox1 at 365, 0: its up arrow. Five periods do not fit the width: it stays 4.
+click $((365 + 3 + 12)) $((93 + 43 + 11)) # Amplitud2, so that no caret blinks in NumP1
+shot
+region numbefore $((365 + 3)) 19 41 22
+click $((365 + 3 + 33)) $((19 + 6))
+sleep 0.5
+click $((365 + 3 + 12)) $((93 + 43 + 11))
+shot
+region numafter $((365 + 3)) 19 41 22
+[ "$(differing numafter numbefore)" = 0 ] || fail "NumP1's up arrow changed the box"
+count=$(plot_shows expected) || fail "NumP1's up arrow changed the picture in $count pixels"
+echo "NumP1's up arrow leaves 4 and the picture"
+
+# Amplitud1, below NumP1: 20 typed.
+click $((365 + 3 + 12)) $((43 + 11))
+xdotool key ctrl+a type 20
+count=$(plot_shows amplitude) || fail "Amplitud1 = 20 differs from zelks-render --amplitude1 20 in $count pixels"
+echo "a typed amplitude redraws as on Linux"
+
+# Color3, the upper curve's swatch at 5, 66 in GrBox1: the system's dialog opens on black, and OK
+# (Enter) gives the swatch black.
+click $((365 + 5 + 30)) $((66 + 8))
+dialog=
+for _ in $(seq 50); do
+    dialog=$(xdotool search --onlyvisible --name . 2>/dev/null | while read -r id; do
+        [ "$id" != "$window" ] && [ "$(xdotool getwindowname "$id")" != "Default IME" ] && echo "$id"
+    done | head -1)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+done
+[ -n "$dialog" ] || fail "the colour dialog did not open"
+sleep 0.5
+xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+count=$(plot_shows black) || fail "after OK in the colour dialog the picture differs in $count pixels"
+echo "the colour dialog opens and OK gives the upper curve its colour"
+
+# "О программе" beside "Файл"; the link Link_wuk at 176, 296; OK at 176, 336.
+click 92 $((-menu / 2))
+shot
+plot_area shown
+[ "$(differing shown black)" != 0 ] || fail "the about view did not replace the plot"
+click $((176 + 20)) $((296 + 9))
+for _ in $(seq 100); do
+    [ -s "$work/opened" ] && break
+    sleep 0.2
+done
+sleep 1
+[ "$(cat "$work/opened" 2>/dev/null)" = "$address" ] ||
+    fail "the link asked xdg-open for: $(cat "$work/opened" 2>/dev/null || echo nothing)"
+echo "the link asks the desktop once for $address"
+click $((176 + 72)) $((336 + 12))
+count=$(plot_shows black) || fail "OK did not bring the plot back ($count pixels differ)"
+echo "the about view comes from the menu and OK takes it away"
+
+# The close button, at the right of openbox's title bar above the client area.
+frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ { print $4 }')
+eval "$(geometry "$frame" frame)"
+xdotool mousemove $((frame_x + frame_w - 10)) $((frame_y + (client_y - frame_y) / 2)) click 1
+status=
+for _ in $(seq 100); do
+    if ! kill -0 "$program" 2>/dev/null; then
+        wait "$program"
+        status=$?
+        break
+    fi
+    sleep 0.2
+done
+program=
+[ "$status" = 0 ] || fail "the close button ended the program with ${status:-no exit}"
+echo "the close button ends the program with exit code 0"
+
+wineserver --wait
+registry >"$work/registry.after"
+diff "$work/registry.before" "$work/registry.after" >"$work/registry.diff" ||
+    fail "the program wrote to the registry: $(head -c 2000 "$work/registry.diff")"
+echo "nothing written to the registry"
