@@ -16,8 +16,12 @@ if(NOT EXISTS "${ZELKS_HOST_TOOLS}")
 endif()
 include(${ZELKS_HOST_TOOLS})
 
-# Everything linked statically, the C and C++ runtimes and winpthreads too.
-add_link_options(-static)
+# Everything linked statically, the C and C++ runtimes and winpthreads too; a release without its
+# symbol table, which only a debugger reads.
+add_link_options(-static $<$<CONFIG:Release>:-s>)
+# -O2, as the Linux builds: at -O3 GCC 12 warns falsely inside libstdc++'s std::string (-Wrestrict,
+# GCC bug 105329), which fails a build with warnings as errors.
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 # The icons, drawn by the Linux build's generator: the window takes two, the program file's icon
 # resource is made of all of them.

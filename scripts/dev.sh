@@ -10,10 +10,15 @@
 #                          (the workflow presets dev and asan; as many tests at once as there are
 #                          cores, unless CTEST_PARALLEL_LEVEL says otherwise)
 #   scripts/dev.sh package build the Debian package build/package/zelks_<version>_<arch>.deb
+#   scripts/dev.sh windows build zelks.exe for Windows with mingw-w64 against a static Qt built
+#                          once from Debian's source (kept in /var/cache/zelks), and pack
+#                          build/windows/x64/zelks-<version>-windows-x64.zip; the test command
+#                          also builds it and runs its tests under Wine (scripts/windows.sh)
 #
 # With CI=true compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/windows.sh
 
 # What building and running the two programs needs.
 run_packages=(
@@ -92,13 +97,22 @@ test)
     export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
     workflow dev
     workflow asan
+    if windows_installable; then
+        windows_build
+        ctest --test-dir "$windows_tree/x64" --output-on-failure --no-tests=error --timeout 300
+    fi
+    ;;
+windows)
+    install_missing_packages "${run_packages[@]}" "${windows_packages[@]}"
+    windows_build
+    ls "$windows_tree"/x64/zelks.exe "$windows_tree"/x64/zelks-*-windows-x64.zip
     ;;
 package)
     install_missing_packages "${packages[@]}"
     workflow package
     ;;
 *)
-    echo "usage: scripts/dev.sh run|test|package" >&2
+    echo "usage: scripts/dev.sh run|test|package|windows" >&2
     exit 2
     ;;
 esac

@@ -2,8 +2,11 @@
 # Windows built once from Debian's own source package and kept in a cache outside the checkout,
 # the program cross-built into build/windows/ and packed as zelks-<version>-windows-x64.zip.
 
+# The Qt build runs inside command substitutions, where bash would otherwise drop set -e.
+shopt -s inherit_errexit
+
 windows_packages=(
-    g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev zip xz-utils
+    g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils python3
 )
 
 # The static Qt lives here, one folder per Qt source version and configure line; a build that did
@@ -34,10 +37,12 @@ windows_source_apt() { # dir apt-get-arguments...
         -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" "$@"
 }
 
-# Downloads Debian's qt6-base source package into dir (the .dsc and its archives).
-windows_fetch_qt_source() { # dir
+# Downloads Debian's qt6-base source package of the given version into dir (the .dsc and its
+# archives).
+windows_fetch_qt_source() { # dir version
     local dir=$1 file
     mkdir -p "$dir/sources.list.d" "$dir/lists/partial" "$dir/cache/archives/partial"
+    chmod 755 "$dir" # readable by apt's download user
     for file in /etc/apt/sources.list.d/*.sources; do
         [ -e "$file" ] && sed 's/^Types:.*/Types: deb-src/' "$file" >"$dir/sources.list.d/$(basename "$file")"
     done
@@ -45,24 +50,15 @@ windows_fetch_qt_source() { # dir
         [ -e "$file" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >"$dir/sources.list.d/$(basename "$file").list"
     done
     windows_source_apt "$dir" update -qq
-    (cd "$dir" && windows_source_apt "$dir" source --download-only -qq qt6-base)
+    (cd "$dir" && windows_source_apt "$dir" source --download-only -qq "qt6-base=$2")
 }
 
-# The source version apt would fetch, e.g. 6.4.2+dfsg-10.
-windows_qt_source_version() { # dir
-    windows_source_apt "$1" showsrc qt6-base 2>/dev/null |
-        sed -n 's/^Version: //p' | sort -V | tail -n 1
-}
-
-# Prints the Windows Qt's folder, building it first when the cache has none for this source
-# version, configure line, toolchain and compiler.
+# Prints the Windows Qt's folder, building it first when the cache has none for this Qt version,
+# configure line, toolchain, compiler and way of building. The version is the host Qt's, whose
+# moc, rcc and uic the Windows Qt uses, so the cache is found without asking the archive.
 windows_qt() {
-    local fetch_dir version key prefix
-    mkdir -p "$windows_qt_cache"
-    fetch_dir=$(mktemp -d "$windows_qt_cache/.fetch.XXXXXX")
-    chmod 755 "$fetch_dir" # readable by apt's download user
-    windows_fetch_qt_source "$fetch_dir" >&2
-    version=$(sed -n 's/^Version: //p' "$fetch_dir"/qt6-base_*.dsc)
+    local version key prefix
+    version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
     # A change of how the cache is built makes a new one too.
     key=$({
         printf '%s\n' "$version" "${windows_qt_options[@]}" "$windows_host_qt_cmake"
@@ -71,26 +67,30 @@ windows_qt() {
         x86_64-w64-mingw32-g++-posix --version | head -n 1
     } | sha256sum | cut -c1-12)
     prefix=$windows_qt_cache/qt-$version-windows-x64-$key
-    (
-        # One build at a time, whoever asks; the second finds the first one's result.
-        exec 9>"$windows_qt_cache/.lock"
-        flock 9
-        if [ ! -e "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-            windows_build_qt "$fetch_dir" "$prefix" >&2
-        fi
-    )
-    rm -rf "$fetch_dir"
+    if [ ! -e "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+        mkdir -p "$windows_qt_cache"
+        (
+            # One build at a time, whoever asks; the second finds the first one's result.
+            exec 9>"$windows_qt_cache/.lock"
+            flock 9
+            if [ ! -e "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+                windows_build_qt "$version" "$prefix" >&2
+            fi
+        ) || return 1
+    fi
     echo "$prefix"
 }
 
-# Unpacks the source in fetch_dir, configures, builds and installs it, into a temporary folder
-# that becomes prefix only once the installation is complete.
-windows_build_qt() { # fetch_dir prefix
-    local fetch_dir=$1 prefix=$2 work
+# Fetches and unpacks the source, configures, builds and installs it, into a temporary folder
+# that becomes prefix only once the installation is complete. What an earlier build that did not
+# finish left is removed first.
+windows_build_qt() { # version prefix
+    local version=$1 prefix=$2 work
     rm -rf "$windows_qt_cache"/.build.*
     work=$(mktemp -d "$windows_qt_cache/.build.XXXXXX")
-    echo "Building Qt for Windows into $prefix (once; several minutes)"
-    dpkg-source --no-check -x "$fetch_dir"/qt6-base_*.dsc "$work/source" >/dev/null
+    echo "Building Qt $version for Windows into $prefix (once; a few minutes)"
+    windows_fetch_qt_source "$work/fetch" "$version" >/dev/null
+    dpkg-source --no-check -x "$work/fetch"/qt6-base_*.dsc "$work/source" >/dev/null 2>&1
     mkdir "$work/build"
     (
         cd "$work/build"
@@ -107,6 +107,7 @@ windows_build_qt() { # fetch_dir prefix
         DESTDIR="$work/install" cmake --install . >/dev/null
     )
     windows_copy_qt_licences "$work/source" "$work/install$prefix/licenses"
+    echo "qt6-base $version" >"$work/install$prefix/licenses/SOURCE"
     mv "$work/install$prefix" "$prefix"
     rm -rf "$work"
 }
@@ -144,4 +145,15 @@ windows_build() {
         -DZELKS_HOST_TOOLS="$PWD/$windows_tree/linux/zelks-host-tools.cmake" \
         -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror" >/dev/null
     cmake --build "$windows_tree/x64"
+}
+
+# What the Windows stage of the tests needs beyond the Linux tests' packages, or why it cannot be
+# had: the stage is skipped only where mingw-w64 or Wine cannot be installed.
+windows_installable() {
+    mkdir -p "$windows_tree"
+    if ! (install_missing_packages "${windows_packages[@]}") >"$windows_tree/install.log" 2>&1; then
+        echo "SKIP: the Windows stage: mingw-w64 or Wine cannot be installed here:"
+        tail -n 5 "$windows_tree/install.log"
+        return 1
+    fi
 }

@@ -33,12 +33,12 @@ void showAnswer(cli::Answer answer)
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    ui::GuardedApplication application(argc, argv);
+    app::GuardedApplication application(argc, argv);
     if (const std::optional<cli::Answer> answer = cli::requestedAnswer(args)) {
         showAnswer(*answer);
         return 0;
     }
-    ui::deferExtensionButtonIcon();
+    app::deferExtensionButtonIcon();
     TForm1 form;
     windows::ShellOpener opener(&form);
     form.show();
