@@ -14,13 +14,15 @@ windows_packages=(
 windows_qt_cache=${ZELKS_WINDOWS_CACHE:-/var/cache/zelks}
 
 # The lean Qt the program needs: Core, Gui, Widgets and the windows platform plugin, linked into
-# the program. Debian's source leaves out the tablet headers, hence no tablet events.
+# the program; no image formats but PNG. Debian's source leaves out the tablet headers, hence no
+# tablet events. FreeType stays: Qt 6.4's windows platform plugin does not link without it.
 windows_qt_options=(
     -release -static -static-runtime -xplatform win32-g++ -qt-host-path /usr
     -nomake examples -nomake tests
     -no-opengl -no-dbus -no-feature-sql -no-feature-network -no-feature-tabletevent
     -no-feature-testlib -no-feature-printsupport -no-feature-concurrent -no-feature-xml
-    -no-feature-vulkan -no-feature-jpeg -no-feature-gif
+    -no-feature-vulkan -no-feature-jpeg -no-feature-gif -no-feature-ico -no-feature-pdf
+    -no-feature-direct2d
 )
 
 windows_toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
@@ -88,6 +90,7 @@ windows_build_qt() { # version prefix
     local version=$1 prefix=$2 work
     rm -rf "$windows_qt_cache"/.build.*
     work=$(mktemp -d "$windows_qt_cache/.build.XXXXXX")
+    chmod 755 "$work" # the source download is made as apt's own user
     echo "Building Qt $version for Windows into $prefix (once; a few minutes)"
     windows_fetch_qt_source "$work/fetch" "$version" >/dev/null
     dpkg-source --no-check -x "$work/fetch"/qt6-base_*.dsc "$work/source" >/dev/null 2>&1
@@ -124,7 +127,7 @@ windows_copy_qt_licences() { # source target
         mkdir -p "$target/$part"
         for file in "$source/src/3rdparty/$part"/{LICEN[CS]E*,COPYING*,qt_attribution.json} \
             "$source/src/3rdparty/$part"/docs/{FTL.TXT,GPLv2.TXT}; do
-            [ -f "$file" ] && cp "$file" "$target/$part/"
+            if [ -f "$file" ]; then cp "$file" "$target/$part/"; fi
         done
     done
 }
