@@ -8,6 +8,9 @@
 // colours kept by the last confirmed opening, and a cancelled opening's changes are undone. The
 // program keeps no settings, so its first dialog points Qt's settings files at a place where no
 // file can exist: nothing is read from them and nothing is written.
+//
+// On Windows, where Qt's settings are the registry and cannot be pointed elsewhere, the system's
+// own colour dialog takes the place of Qt's (src/windows/tcolordialog.cpp): it keeps nothing.
 #pragma once
 
 #include <QColor>
