@@ -29,6 +29,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Wine's menu entries and openbox's log go to a home of the test's own.
+export HOME=$work/home
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
+mkdir -p "$HOME"
 start_xvfb "$work" 1024x768x24
 export DISPLAY=$display
 unset WAYLAND_DISPLAY

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Runs a Windows program of the Windows build under Wine, in the Wine prefix PREFIX, made on first
-# use (by one caller at a time) inside the build tree, never in a home folder: nothing asked, no
-# Mono or Gecko installer, no Wine messages. The test runner's emulator for the plot tests.
+# use (by one caller at a time) inside the build tree with a home of its own beside it, never in
+# the user's home: nothing asked, no Mono or Gecko installer, no Wine messages. The test runner's
+# emulator for the plot tests.
 #
 #   wine.sh PREFIX PROGRAM.exe ARGUMENTS...
 set -euo pipefail
 prefix=$1
 shift
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's menu entries and file types go to a home of the prefix's own, not to the user's.
+export HOME=$prefix-home
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+mkdir -p "$HOME"
 # Console programs: no display is needed, and none of the caller's is used.
 unset DISPLAY WAYLAND_DISPLAY
 if [ ! -e "$prefix/system.reg" ]; then
