@@ -36,10 +36,15 @@ mkdir -p "$HOME"
 start_xvfb "$work" 1024x768x24
 export DISPLAY=$display
 unset WAYLAND_DISPLAY
-# Wine asks for nothing (no Mono, no Gecko) and says nothing; its dialogs speak Russian where the
-# locale is there.
+# Wine asks for nothing (no Mono, no Gecko) and says nothing; it runs as a Russian Windows does,
+# in a Russian locale (made with localedef where the machine has none).
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && export LANG=ru_RU.UTF-8
+mkdir -p "$work/locale"
+if localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 ||
+    [ -f "$work/locale/ru_RU.UTF-8/LC_CTYPE" ]; then
+    export LOCPATH=$work/locale LANG=ru_RU.UTF-8
+    unset LC_ALL LANGUAGE
+fi
 # The recorder of what Wine's shell hands to the desktop.
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
