@@ -95,9 +95,15 @@ test)
     install_missing_packages "${packages[@]}"
     check_format
     export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+    windows=false
+    if windows_installable; then
+        windows=true
+        windows_start_qt
+    fi
     workflow dev
     workflow asan
-    if windows_installable; then
+    if $windows; then
+        windows_wait_for_qt
         windows_build
         ctest --test-dir "$windows_tree/x64" --output-on-failure --no-tests=error --timeout 300
     fi

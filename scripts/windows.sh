@@ -15,14 +15,14 @@ windows_qt_cache=${ZELKS_WINDOWS_CACHE:-/var/cache/zelks}
 
 # The lean Qt the program needs: Core, Gui, Widgets and the windows platform plugin, linked into
 # the program; no image formats but PNG. Debian's source leaves out the tablet headers, hence no
-# tablet events. FreeType stays: Qt 6.4's windows platform plugin does not link without it.
+# tablet events. Direct2D stays: without it Qt 6.4's windows platform plugin asks for a DirectWrite
+# font database it has not built, and does not link.
 windows_qt_options=(
     -release -static -static-runtime -xplatform win32-g++ -qt-host-path /usr
     -nomake examples -nomake tests
     -no-opengl -no-dbus -no-feature-sql -no-feature-network -no-feature-tabletevent
     -no-feature-testlib -no-feature-printsupport -no-feature-concurrent -no-feature-xml
     -no-feature-vulkan -no-feature-jpeg -no-feature-gif -no-feature-ico -no-feature-pdf
-    -no-feature-direct2d
 )
 
 windows_toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
@@ -35,7 +35,7 @@ windows_host_qt_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/n
 windows_source_apt() { # dir apt-get-arguments...
     local dir=$1
     shift
-    apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$dir/sources.list.d" \
+    apt-get -o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$dir/sources.list.d" \
         -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" "$@"
 }
 
@@ -159,4 +159,30 @@ windows_installable() {
         tail -n 5 "$windows_tree/install.log"
         return 1
     fi
+}
+
+# The test command starts the Qt build, when the cache has none, before the Linux builds and runs
+# it beside them at a lower priority, so that it takes the cores they leave idle; it is stopped,
+# with all it started, should the command end before it.
+windows_start_qt() {
+    set -m # a process group of its own
+    (
+        renice -n 10 -p "$BASHPID" >/dev/null
+        windows_qt
+    ) >"$windows_tree/qt.log" 2>&1 &
+    windows_qt_job=$!
+    set +m
+    trap 'windows_stop_qt' EXIT
+}
+windows_stop_qt() {
+    [ -n "${windows_qt_job:-}" ] && kill -- -"$windows_qt_job" 2>/dev/null
+    return 0
+}
+windows_wait_for_qt() {
+    if ! wait "$windows_qt_job"; then
+        windows_qt_job=
+        cat "$windows_tree/qt.log" >&2
+        return 1
+    fi
+    windows_qt_job=
 }

@@ -6,6 +6,7 @@
 #include "app/deferredicons.h"
 #include "app/guardedapplication.h"
 #include "commandline.h"
+#include "text/text.h"
 #include "windows/shellopener.h"
 #include "zelk.h"
 
@@ -18,9 +19,28 @@
 
 namespace {
 
+// The help of zelks.exe: the program's own options, and those of Qt's that mean something on
+// Windows; the Linux help's display options and its companion zelks-render are not there.
+std::string helpText()
+{
+    std::string text = "Запуск: zelks.exe [ПАРАМЕТР]...\n"
+                       "Показывает в окне две синусоиды и их сумму. Числа периодов, амплитуды,\n"
+                       "фазу, масштаб, деталировку и цвета задают в самом окне.\n"
+                       "\n";
+    for (const text::OptionHelp& option : cli::programOptions(text::Language::Russian))
+        text::appendOptionHelp(text, option.synopsis, option.meaning, 22);
+    text += "\nСтандартные параметры Qt тоже действуют, среди них:\n";
+    text::appendOptionHelp(text, "-platform ИМЯ", "платформа окна: windows или offscreen", 22);
+    text::appendOptionHelp(
+        text, "-style СТИЛЬ", "стиль элементов управления, например windowsvista или Fusion", 22);
+    text::appendOptionHelp(text, "-stylesheet ФАЙЛ", "таблица стилей Qt для окна", 22);
+    text += "\nПрочие параметры программа не учитывает.\n";
+    return text;
+}
+
 void showAnswer(cli::Answer answer)
 {
-    const std::string text = answer == cli::Answer::Help ? cli::helpText() : cli::versionText();
+    const std::string text = answer == cli::Answer::Help ? helpText() : cli::versionText();
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
     QMessageBox box(QMessageBox::Information, QStringLiteral("Зелки"),
