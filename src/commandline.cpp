@@ -34,8 +34,6 @@ constexpr std::array qtOwnOptions {
         "the style of the controls, for example Fusion" },
     BilingualHelp { "-stylesheet ФАЙЛ", "таблица стилей Qt для окна", "-stylesheet FILE",
         "a Qt style sheet for the window" },
-    BilingualHelp { "-reverse", "расположить окно справа налево", "-reverse",
-        "lay the window out from right to left" },
 };
 
 std::vector<text::OptionHelp> inLanguage(

@@ -15,7 +15,8 @@ namespace cli {
 
 // The program's own options.
 std::vector<text::OptionHelp> programOptions(text::Language language);
-// Qt's options that matter for this program, all of which Qt takes itself.
+// Qt's options that matter for this program, all of which Qt takes itself. Qt's -reverse is not
+// among them: it mirrors the menu and the insides of the boxes, not the window's layout.
 std::vector<text::OptionHelp> qtOptions(text::Language language);
 
 // "Зелки 1.0"

@@ -113,6 +113,8 @@ void TstCommandLine::helpFitsATerminalAndNamesTheOptions()
         QVERIFY2(line.size() <= 80, qPrintable(line));
     for (const char* named : { "--help", "--version", "-platform", "-style", "zelks-render" })
         QVERIFY2(help.contains(QLatin1String(named)), named);
+    // Qt takes -reverse too, but it would mirror the menu and the boxes' insides, not the window.
+    QVERIFY(!help.contains(QLatin1String("-reverse")));
 }
 
 void TstCommandLine::helpNamesEveryOptionOfTheTables()
