@@ -34,7 +34,8 @@ enum class Kind {
     Output,
     Format,
     Ops,
-    Help
+    Help,
+    Version
 };
 
 // The groups of the help and the manual page, in their order.
@@ -168,6 +169,9 @@ constexpr std::array options {
         Kind::Ops },
     Option { "--help", "-h", {}, Group::Other, "напечатать эту справку и закончить",
         "print this help and exit", Kind::Help },
+    Option { "--version", {}, {}, Group::Other,
+        "напечатать название и версию программы и закончить",
+        "print the program's name and version and exit", Kind::Version },
 };
 
 struct GroupText {
@@ -445,6 +449,7 @@ std::optional<std::string> apply(const Option& option, std::string_view name,
         return readFormat(name, value, choices.format);
     case Kind::Ops:
     case Kind::Help:
+    case Kind::Version:
         break;
     }
     return std::nullopt;
@@ -517,6 +522,7 @@ std::string initialValue(const Option& option)
     case Kind::Format:
     case Kind::Ops:
     case Kind::Help:
+    case Kind::Version:
         break;
     }
     return {};
@@ -558,11 +564,13 @@ std::ostream& operator<<(std::ostream& out, const RenderJob& job)
 
 ParseResult parseArguments(std::span<const std::string_view> args)
 {
-    // Asking for help is answered whatever else the command line holds, even where the help
-    // option stands as another option's value or after a mistake.
-    for (const std::string_view arg : args)
-        if (const Option* option = findOption(arg); option != nullptr && option->kind == Kind::Help)
-            return ShowHelp {};
+    // Asking for help, and then for the version, is answered whatever else the command line
+    // holds, even where the option stands as another option's value or after a mistake.
+    for (const Kind asked : { Kind::Help, Kind::Version })
+        for (const std::string_view arg : args)
+            if (const Option* option = findOption(arg); option != nullptr && option->kind == asked)
+                return asked == Kind::Help ? ParseResult { ShowHelp {} }
+                                           : ParseResult { ShowVersion {} };
     RenderJob job;
     Choices choices;
     bool ops = false;
@@ -584,9 +592,10 @@ ParseResult parseArguments(std::span<const std::string_view> args)
         const Option* option = findOption(name);
         if (option == nullptr)
             return writers::Failure { "неизвестный параметр " + quoted(name) + "; см. --help" };
-        if (option->kind == Kind::Help || option->kind == Kind::Ops) {
-            // A bare help option has been answered above; here it carries a value.
-            if (attached || option->kind == Kind::Help)
+        if (option->kind == Kind::Help || option->kind == Kind::Version
+            || option->kind == Kind::Ops) {
+            // A bare help or version option has been answered above; here it carries a value.
+            if (attached || option->kind != Kind::Ops)
                 return writers::Failure { std::string(name) + " не принимает значения" };
             ops = true;
             continue;

@@ -51,11 +51,12 @@ std::ostream& operator<<(std::ostream& out, OutputKind output);
 std::ostream& operator<<(std::ostream& out, const RenderJob& job);
 
 struct ShowHelp { };
+struct ShowVersion { };
 
 // What to do, or why the command line cannot be followed: a Failure's message is one line,
 // without the program's name in front, naming the option at fault; the arguments it quotes are
 // shown by shownArgument.
-using ParseResult = std::variant<RenderJob, ShowHelp, writers::Failure>;
+using ParseResult = std::variant<RenderJob, ShowHelp, ShowVersion, writers::Failure>;
 
 // args are the command-line arguments after the program's name.
 ParseResult parseArguments(std::span<const std::string_view> args);

@@ -6,6 +6,7 @@
 // with exit code 2 and one line on stderr; a new or replaced picture or sound file is then neither
 // written nor touched. A broken pipe ends the program quietly, by SIGPIPE, as it ends other Unix
 // tools.
+#include "commandline.h"
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
@@ -208,6 +209,12 @@ int run(int argc, char** argv)
         if (std::optional<writers::Failure> failure
             = writeOut([](std::ostream& out) { out << render::usageText(); }))
             return fail("не удаётся напечатать справку: " + failure->message);
+        return 0;
+    }
+    if (std::holds_alternative<render::ShowVersion>(parsed)) {
+        if (std::optional<writers::Failure> failure
+            = writeOut([](std::ostream& out) { out << cli::versionText(); }))
+            return fail("не удаётся напечатать версию: " + failure->message);
         return 0;
     }
     if (const auto* failure = std::get_if<writers::Failure>(&parsed))

@@ -89,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         askedForHelp = askedForHelp || arg == "--help" || arg == "-h";
     if (askedForHelp != std::holds_alternative<render::ShowHelp>(result))
         fail(askedForHelp ? "help asked for but not given" : "help given unasked", args);
+    bool askedForVersion = false;
+    for (std::string_view arg : args)
+        askedForVersion = askedForVersion || arg == "--version";
+    if ((askedForVersion && !askedForHelp) != std::holds_alternative<render::ShowVersion>(result))
+        fail(askedForVersion ? "version asked for but not given" : "version given unasked", args);
 
     if (const auto* error = std::get_if<writers::Failure>(&result)) {
         if (error->message.empty() || !oneCleanLine(error->message))

@@ -20,10 +20,12 @@ using render::RenderJob;
 struct ParseCase {
     const char* name;
     std::vector<std::string> args;
-    // The job expected, as a change of the default job; unused when help or message is given.
+    // The job expected, as a change of the default job; unused when help, version or message is
+    // given.
     std::function<void(RenderJob&)> job;
     bool help = false;
     std::string message; // the whole message expected
+    bool version = false;
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out)
@@ -37,6 +39,8 @@ std::string describe(const render::ParseResult& result)
     std::ostringstream out;
     if (std::holds_alternative<render::ShowHelp>(result))
         out << "help";
+    else if (std::holds_alternative<render::ShowVersion>(result))
+        out << "version";
     else if (const auto* error = std::get_if<writers::Failure>(&result))
         out << "message \"" << error->message << '"';
     else
@@ -53,6 +57,8 @@ TEST_P(ArgumentParsing, GivesTheJobTheHelpOrTheMessage)
     const render::ParseResult result = render::parseArguments(args);
     if (c.help) {
         EXPECT_TRUE(std::holds_alternative<render::ShowHelp>(result)) << describe(result);
+    } else if (c.version) {
+        EXPECT_TRUE(std::holds_alternative<render::ShowVersion>(result)) << describe(result);
     } else if (!c.message.empty()) {
         const auto* error = std::get_if<writers::Failure>(&result);
         ASSERT_NE(error, nullptr) << describe(result);
@@ -70,17 +76,22 @@ using Args = std::vector<std::string>;
 
 ParseCase job(const char* name, Args args, std::function<void(RenderJob&)> change)
 {
-    return ParseCase { name, std::move(args), std::move(change), false, {} };
+    return ParseCase { name, std::move(args), std::move(change), false, {}, false };
 }
 
 ParseCase help(const char* name, Args args)
 {
-    return ParseCase { name, std::move(args), nullptr, true, {} };
+    return ParseCase { name, std::move(args), nullptr, true, {}, false };
+}
+
+ParseCase version(const char* name, Args args)
+{
+    return ParseCase { name, std::move(args), nullptr, false, {}, true };
 }
 
 ParseCase message(const char* name, Args args, std::string text)
 {
-    return ParseCase { name, std::move(args), nullptr, false, std::move(text) };
+    return ParseCase { name, std::move(args), nullptr, false, std::move(text), false };
 }
 
 void ops(RenderJob& j)
@@ -169,6 +180,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ArgumentParsing,
         help("help_after_a_stray_argument", { "stray", "--help" }),
         help("help_with_both_outputs", { "--ops", "-o", "a.png", "-h" }),
         message("help_with_a_value", { "--help=yes" }, "--help не принимает значения"),
+        version("version_alone", { "--version" }),
+        version("version_after_a_job", { "-o", "a.png", "--version" }),
+        version("version_after_an_unknown_option", { "--frobnicate", "--version" }),
+        version("version_where_a_value_stands", { "--width", "--version" }),
+        help("help_before_the_version", { "--help", "--version" }),
+        help("help_after_the_version", { "--version", "-h" }),
+        message("version_with_a_value", { "--version=2" }, "--version не принимает значения"),
         message("ops_with_a_value", { "--ops=1" }, "--ops не принимает значения"),
         message("no_output", { "--scale", "3" },
             "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg, -o ФАЙЛ.wav, -o ФАЙЛ.flac, "

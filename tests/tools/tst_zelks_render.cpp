@@ -1,6 +1,7 @@
 // Runs the built zelks-render as a script would and checks what it prints and writes: the
 // operation listing against the renderer's own, each option's effect, the refusals, and the PNG
 // and SVG files.
+#include "commandline.h"
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
 #include "support/picture.h"
@@ -146,6 +147,7 @@ private slots:
     void errors_data();
     void errors();
     void help();
+    void version();
     void pngPixels_data();
     void pngPixels();
     void pngMatchesRasterCanvas();
@@ -475,6 +477,21 @@ void TstZelksRender::help()
     }
 }
 
+// The line zelks --version prints, whatever else the command line holds.
+void TstZelksRender::version()
+{
+    for (const QStringList& args : { QStringList { "--version" },
+             QStringList { "-o", "a.png", "--scale", "x", "--version" } }) {
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        const Run run = runRender(args, directory.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, QByteArray::fromStdString(cli::versionText()));
+        QCOMPARE(directoryEntries(directory.path()), QStringList());
+    }
+}
+
 void TstZelksRender::pngPixels_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -774,6 +791,8 @@ void TstZelksRender::unwritableOutput_data()
                              << noListing + "нет места на диске\n";
     QTest::newRow("help, stdout closed")
         << QStringList { "--help" } << true << noHelp + "поток закрыт\n";
+    QTest::newRow("version") << QStringList { "--version" } << false
+                             << "zelks-render: не удаётся напечатать версию: нет места на диске\n";
     QTest::newRow("listing, stdout closed")
         << QStringList { "--ops" } << true << noListing + "поток закрыт\n";
 }
