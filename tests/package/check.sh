@@ -3,7 +3,8 @@
 #
 #   check.sh build    BUILD_DIR DEB_DIR       make the package with cpack
 #   check.sh contents DEB_DIR VERSION METAINFO_NAME SIZE...   unpack it, look at its files and fields (the icon at each SIZE),
-#                                             run its zelks-render and zelks from there
+#                                             run its zelks-render and zelks from there, look at
+#                                             their run paths
 #   check.sh lintian  DEB_DIR                 lintian, failing on errors and hardening tags
 #   check.sh manpages RENDER MAN_DIR          the English pages (MAN_DIR) and the Russian ones
 #                                             (MAN_DIR/ru) format without warnings, name
@@ -13,9 +14,30 @@
 #                                             CHANGELOG agree with it (COMPARE: releases.py); a
 #                                             changelog named refused-* must be refused instead,
 #                                             with a line naming where
+#   check.sh runpath  PROGRAM...              no RUNPATH or RPATH entry of a program is empty or
+#                                             relative, which the loader would take from the
+#                                             current folder
 set -euo pipefail
 
 . "$(dirname "$0")/../support/shell.sh"
+
+# Fails when the program's RUNPATH or RPATH has an entry that does not name a folder by an absolute
+# path or one from the program's own ($ORIGIN).
+runpath_names_no_current_folder() { # program
+    local paths entry
+    command -v readelf >/dev/null || fail "readelf is missing (binutils)"
+    paths=$(readelf -d "$1" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\1 \2/p')
+    while read -r kind list; do
+        [ -n "$kind" ] || continue
+        # Every entry, the empty ones before, between and after the colons included.
+        while IFS= read -r -d: entry; do
+            case $entry in
+            /* | '$ORIGIN' | '$ORIGIN'/*) ;;
+            *) fail "$1: $kind [$list] has the entry '$entry', which the loader takes from the current folder" ;;
+            esac
+        done <<<"$list:"
+    done <<<"$paths"
+}
 
 the_package() {
     local found=("$1"/zelks_*.deb)
@@ -102,6 +124,9 @@ contents)
     head -2 "$root/ops.txt" | diff - <(printf 'brush #000000\nfill 0 0 361 361\n') ||
         fail "zelks-render --ops does not start with the background"
     [ "$("$root/usr/bin/zelks" --version)" = "Зелки $version" ] || fail "zelks --version"
+    [ "$("$root/usr/bin/zelks-render" --version)" = "Зелки $version" ] || fail "zelks-render --version"
+    runpath_names_no_current_folder "$root/usr/bin/zelks"
+    runpath_names_no_current_folder "$root/usr/bin/zelks-render"
     "$root/usr/bin/zelks" --help | head -1 | grep -q '^Запуск: zelks' || fail "zelks --help"
     ;;
 lintian)
@@ -153,6 +178,12 @@ manpages)
         for option in $options; do
             grep -qE -- "(^|[ ,])$option( |,|$)" <<<"$text" || fail "$file lacks $option"
         done
+    done
+    ;;
+runpath)
+    shift
+    for program in "$@"; do
+        runpath_names_no_current_folder "$program"
     done
     ;;
 releases)
