@@ -157,8 +157,8 @@ private:
         return Offsets { truncate(upper), truncate(middle), truncate(upper + middle) };
     }
 
-    // The same offsets in double precision, several times faster on x86-64 (sinl alone costs
-    // about 200 ns), used only where it is certain to truncate the same. Each of its steps
+    // The same offsets in double precision, much faster on x86-64 than sinl (README, "Measured
+    // choices"), used only where it is certain to truncate the same. Each of its steps
     // lies within 2^-53 of the extended one, relative to the value it rounds: the angle's
     // quotient, the start phase, their sum, the sine or the product. The rounding of the start
     // phase and of the sum scale with the larger of the two terms, not with the sum, which is

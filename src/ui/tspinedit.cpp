@@ -37,8 +37,8 @@ QToolButton* makeArrow(
 
 // The steps of an arrow held down: one when it is released over the arrow, and while it is held
 // over it one after 400 ms and then every 100 ms. Qt's own auto-repeat restarts a coarse timer
-// at every repeat, so its lateness adds up (a fourth repeat came as late as 760 ms); here every
-// repeat is due at a fixed time after the press.
+// at every repeat, so its lateness adds up (README, "Measured choices"); here every repeat is due
+// at a fixed time after the press.
 class ArrowRepeat : public QObject {
 public:
     ArrowRepeat(QAbstractButton* arrow, std::function<void()> step)

@@ -6,11 +6,8 @@
 //
 // Deflate runs with the run-length strategy (Z_RLE), which looks for repeats of the byte before
 // only. A plot is long runs of its background along each row, so that is nearly all the default
-// search finds too: on the start-up picture Z_RLE takes 6.0 M instructions less than the default
-// (6.2 M instead of 12.2 M for the whole run) for a file of 4,953 bytes instead of 2,535, and on
-// the largest picture within the input boxes' ranges 74 M less for 26,289 bytes instead of
-// 24,377. Level 1 costs the same but its files are larger (4,916 and 39,148 bytes), and so are
-// those of level 3 on the large pictures (35,210), where the bytes matter most.
+// search finds too, for far fewer instructions; the lower compression levels that cost as little
+// give larger files of the large pictures (the figures are in the README, "Measured choices").
 #pragma once
 
 #include "plot/color.h"
