@@ -2,28 +2,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QSettings>
 #include <QWidget>
 
 namespace ui {
 
 namespace {
-
-// No file can exist below a device file, so a settings file there can be neither read nor
-// created: the attempts fail quietly and leave the user's files alone.
-constexpr auto nowhere = "/dev/null";
-
-void keepQtSettingsAway()
-{
-    static const bool done = [] {
-        for (const auto scope : { QSettings::UserScope, QSettings::SystemScope }) {
-            QSettings::setPath(QSettings::NativeFormat, scope, QString::fromLatin1(nowhere));
-            QSettings::setPath(QSettings::IniFormat, scope, QString::fromLatin1(nowhere));
-        }
-        return true;
-    }();
-    (void)done;
-}
 
 void giveQtTheCustomColors(const TColorDialog::CustomColors& colors)
 {
@@ -38,7 +21,6 @@ TColorDialog::TColorDialog(QWidget* owner)
     , m_owner(owner)
 {
     m_custom.fill(unsetCustomColor);
-    keepQtSettingsAway();
 }
 
 bool TColorDialog::Execute()

@@ -5,9 +5,9 @@
 //
 // Qt's custom colours are one set for the whole process, changed the moment the user adds one and
 // kept in the user's QtProject.conf. Here they are the dialog's: every opening starts from the
-// colours kept by the last confirmed opening, and a cancelled opening's changes are undone. The
-// program keeps no settings, so its first dialog points Qt's settings files at a place where no
-// file can exist: nothing is read from them and nothing is written.
+// colours kept by the last confirmed opening, and a cancelled opening's changes are undone. Qt's
+// settings files, where its dialog would keep them, are kept away by the program's application
+// object (app::GuardedApplication).
 //
 // On Windows, where Qt's settings are the registry and cannot be pointed elsewhere, the system's
 // own colour dialog takes the place of Qt's (src/windows/tcolordialog.cpp): it keeps nothing.
