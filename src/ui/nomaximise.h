@@ -1,8 +1,10 @@
-// NoMaximise: keeps a window without a maximise button from being maximised where the window's
-// flags do not reach the decoration. An X11 window manager reads the flags and offers no maximise
-// button and no maximise command; Qt's own Wayland decoration draws its maximise button whatever
-// the flags, and the compositor's shortcuts do not ask them either. There a window whose flags
-// lack the maximise button hint goes back to its normal state as soon as it is maximised.
+// NoMaximise: keeps a window without a maximise button from being maximised once it is on the
+// screen, wherever the window's flags do not reach the decoration: openbox, by design, lets no
+// Motif hint take its maximise button or window-menu command away; Qt's own Wayland decoration
+// draws its maximise button whatever the flags, and the compositor's shortcuts do not ask them
+// either. A window whose flags lack the maximise button hint and that is maximised after it was
+// first exposed goes back to its normal state at once. A window already maximised when it is first
+// exposed (the desktop's start in the maximised state) stays so.
 #pragma once
 
 #include <QObject>
@@ -15,19 +17,17 @@ class NoMaximise : public QObject {
     Q_OBJECT
 
 public:
-    // Watches window; on a platform whose decorations follow the flags (X11, offscreen) it does
-    // nothing unless always is set.
-    explicit NoMaximise(QWidget* window, bool always = decorationIgnoresFlags());
+    // Watches window, which must not be shown yet.
+    explicit NoMaximise(QWidget* window);
     ~NoMaximise() override = default;
-
-    // Wayland: Qt draws the decoration itself, or the compositor does without the flags.
-    static bool decorationIgnoresFlags();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* const m_window;
+    // Whether the window has been exposed: a maximise from then on is taken back.
+    bool m_exposed = false;
 };
 
 } // namespace ui
