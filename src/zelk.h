@@ -48,10 +48,10 @@ public slots:
     void Color5Click(QObject* Sender);
     void FormResize(QObject* Sender);
     void Phase1Change(QObject* Sender);
-    // Bound to signals that carry no sender (a menu command, a button click), hence the default.
+    // Bound to menu commands, whose signals carry no sender, hence the default.
     void N3Click(QObject* Sender = nullptr);
     void N2Click(QObject* Sender = nullptr);
-    void Button1Click(QObject* Sender = nullptr);
+    void Button1Click(QObject* Sender);
     void Link_wukClick(QObject* Sender);
 
 signals:

@@ -1,7 +1,9 @@
 #include "ui/accessibility.h"
 
+#include "ui/takesinput.h"
 #include "ui/tcombobox.h"
 #include "ui/tlabel.h"
+#include "ui/tmainmenu.h"
 #include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
 #include "ui/tstatictext.h"
@@ -10,6 +12,7 @@
 #include <QAccessibleWidget>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaObject>
 #include <algorithm>
 #include <cmath>
@@ -50,8 +53,9 @@ public:
     {
         bool isNumber = false;
         const double wanted = value.toDouble(&isNumber);
-        // A box of the hidden view takes no value, as it takes no input from the user.
-        if (!isNumber || !std::isfinite(wanted) || !box()->isVisible())
+        // A box of the hidden view, or of a window the colour dialog blocks, takes no value, as it
+        // takes no input from the user.
+        if (!isNumber || !std::isfinite(wanted) || !ui::takesInput(box()))
             return;
         // Clamped here already, since a double can lie beyond what an int holds.
         const double inRange = std::clamp(
@@ -76,9 +80,9 @@ public:
         QAbstractItemView* list = box->view();
         QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, box,
             [box, list](const QItemSelection& selected) {
-                // While the list is open Qt's own list handles the choice; a box of the hidden
-                // view takes none.
-                if (!list->isVisible() && box->isVisible() && !selected.indexes().isEmpty())
+                // While the list is open Qt's own list handles the choice; a box that takes no
+                // input takes none.
+                if (!list->isVisible() && ui::takesInput(box) && !selected.indexes().isEmpty())
                     box->choose(selected.indexes().first().row());
             });
     }
@@ -120,7 +124,7 @@ public:
     void doAction(const QString& name) override
     {
         if (name == showMenuAction() || name == pressAction()) {
-            if (box()->isVisible())
+            if (ui::takesInput(box()))
                 box()->showPopup();
         } else
             QAccessibleWidget::doAction(name);
@@ -151,7 +155,7 @@ public:
             QAccessibleWidget::doAction(name);
             return;
         }
-        if (widget()->isEnabled() && widget()->isVisible())
+        if (ui::takesInput(widget()))
             QMetaObject::invokeMethod(
                 static_cast<ui::TLabel*>(widget()), &ui::TLabel::click, Qt::QueuedConnection);
     }
@@ -192,8 +196,126 @@ public:
     }
 };
 
+// A command of the window's menu bar or of one of its drop-downs, as Qt's own menu item interface
+// describes it: named by its text, pressed as a click runs it, its drop-down opened where it has
+// one. Qt's interface runs the command also while the menu holding it is hidden (a drop-down
+// that is closed) or the colour dialog blocks the window; this one refuses then, as the mouse
+// and the keyboard do.
+class MenuItemAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(QAction* action, QWidget* menu)
+        : QAccessibleObject(action)
+        , m_menu(menu)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_menu);
+    }
+    int childCount() const override { return action()->menu() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && action()->menu()
+            ? QAccessible::queryAccessibleInterface(action()->menu())
+            : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && action()->menu() && child->object() == action()->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QWindow* window() const override { return m_menu->window()->windowHandle(); }
+
+    QRect rect() const override
+    {
+        QRect place;
+        if (const auto* bar = qobject_cast<const QMenuBar*>(m_menu))
+            place = bar->actionGeometry(action());
+        else if (const auto* menu = qobject_cast<const QMenu*>(m_menu))
+            place = menu->actionGeometry(action());
+        return place.translated(m_menu->mapToGlobal(QPoint(0, 0)));
+    }
+
+    QAccessible::Role role() const override
+    {
+        return action()->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !m_menu->isVisible() || !action()->isVisible();
+        state.disabled = !action()->isEnabled();
+        state.hasPopup = action()->menu() != nullptr;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return action()->text().remove(u'&');
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+
+    QStringList actionNames() const override
+    {
+        if (action()->isSeparator())
+            return {};
+        return { action()->menu() ? showMenuAction() : pressAction() };
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (!action()->isEnabled() || !ui::takesInput(m_menu))
+            return;
+        if (name == pressAction() && !action()->menu()) {
+            action()->trigger();
+        } else if (name == showMenuAction() || name == pressAction()) {
+            if (auto* bar = qobject_cast<QMenuBar*>(m_menu))
+                bar->setActiveAction(action());
+            else if (auto* menu = qobject_cast<QMenu*>(m_menu))
+                menu->setActiveAction(action());
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QAction* action() const { return static_cast<QAction*>(object()); }
+
+    QWidget* const m_menu;
+};
+
+// The window's menu bar or one of its drop-downs that holds action; none for other actions.
+QWidget* windowMenuHolding(const QAction* action)
+{
+    for (QObject* holder : action->associatedObjects()) {
+        if (auto* bar = qobject_cast<ui::TMainMenu*>(holder))
+            return bar;
+        if (auto* menu = qobject_cast<QMenu*>(holder))
+            for (QObject* above : menu->menuAction()->associatedObjects())
+                if (qobject_cast<ui::TMainMenu*>(above))
+                    return menu;
+    }
+    return nullptr;
+}
+
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("QAction")) {
+        auto* action = static_cast<QAction*>(object);
+        QWidget* menu = windowMenuHolding(action);
+        return menu ? new MenuItemAccessible(action, menu) : nullptr;
+    }
     if (className == QLatin1String("ui::TSpinEdit"))
         return new SpinEditAccessible(static_cast<ui::TSpinEdit*>(object));
     if (className == QLatin1String("ui::TComboBox"))

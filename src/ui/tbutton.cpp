@@ -1,5 +1,7 @@
 #include "ui/tbutton.h"
 
+#include "ui/takesinput.h"
+
 #include <QKeyEvent>
 
 namespace ui {
@@ -7,6 +9,10 @@ namespace ui {
 TButton::TButton(QWidget* parent)
     : QPushButton(parent)
 {
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (takesInput(this))
+            emit Click(this);
+    });
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,7 @@
 
 #include "plot/params.h"
 #include "ui/editfield.h"
+#include "ui/takesinput.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -121,13 +122,14 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     for (QAbstractButton* arrow : { m_up, m_down })
         connect(arrow, &QAbstractButton::pressed, m_edit,
             [this] { m_edit->setFocus(Qt::MouseFocusReason); });
-    // The mouse cannot reach a hidden arrow; a screen reader's press can, and is refused there.
+    // The mouse cannot reach a hidden arrow, or one of a window the colour dialog blocks; a screen
+    // reader's press can, and is refused there.
     new ArrowRepeat(m_up, [this] {
-        if (isVisible())
+        if (takesInput(this))
             step(+1);
     });
     new ArrowRepeat(m_down, [this] {
-        if (isVisible())
+        if (takesInput(this))
             step(-1);
     });
 

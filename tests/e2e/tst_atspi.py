@@ -235,6 +235,15 @@ def main():
             check(phase_text.getText(0, phase_text.characterCount) == "0",
                   "the phase box does not show 0")
 
+        # The about view's OK, hidden in the plot view, takes no press: the plot view stays.
+        ok = named(app, "push button", "OK")
+        if check(len(ok) == 1 and not showing(ok[0]), "no one hidden OK in the plot view"):
+            ok[0].queryAction().doAction(0)
+            time.sleep(0.5)  # a press would have switched the view by now
+            check(showing(amplitude) and not [node for node in named(app, "text", "О программе")
+                                              if showing(node)],
+                  "the hidden OK switched to the about view")
+
         # The about view through the menu: its text and link show, the inputs no longer do.
         about = named(app, "menu item", "О программе")[0]
         about.queryAction().doAction(0)

@@ -85,8 +85,8 @@ private slots:
     void namesAreUnique();
     void aboutView();
     void linkPressOpensTheAddress();
-    void hiddenViewTakesNothing_data();
-    void hiddenViewTakesNothing();
+    void hiddenOrBlockedTakesNothing_data();
+    void hiddenOrBlockedTakesNothing();
     void hiddenViewIsInvisible_data();
     void hiddenViewIsInvisible();
 };
@@ -511,49 +511,123 @@ void TstAccessibility::linkPressOpensTheAddress()
     QCOMPARE(recorder.requests.size(), 1);
 }
 
-void TstAccessibility::hiddenViewTakesNothing_data()
+void TstAccessibility::hiddenOrBlockedTakesNothing_data()
 {
-    // What a screen reader could still reach of the hidden plot view: a control and its action.
+    // What a screen reader could still reach of a control that takes no input: the view shown,
+    // whether the colour dialog runs over the window meanwhile, a control and its action.
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<bool>("dialog");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("action");
 
-    QTest::newRow("Amplitud2 set to 20") << "Amplitud2"
-                                         << "value";
-    QTest::newRow("NumP2 больше") << "NumP2"
-                                  << "больше";
-    QTest::newRow("period1 меньше") << "period1"
-                                    << "меньше";
-    QTest::newRow("phase entry 0") << "Phase1"
-                                   << "0";
-    QTest::newRow("phase list opened") << "Phase1" << QAccessibleActionInterface::showMenuAction();
-    QTest::newRow("Color5 pressed") << "Color5" << QAccessibleActionInterface::pressAction();
+    const QString press = QAccessibleActionInterface::pressAction();
+    const QString showMenu = QAccessibleActionInterface::showMenuAction();
+    for (const bool dialog : { false, true }) {
+        const QString during = dialog ? QStringLiteral(", colour dialog open") : QString();
+        const auto row = [&during](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(QString::fromUtf8(name) + during));
+        };
+        row("hidden plot view: Amplitud2 set to 20") << true << dialog << "Amplitud2"
+                                                     << "value";
+        row("hidden plot view: NumP2 больше") << true << dialog << "NumP2"
+                                              << "больше";
+        row("hidden plot view: period1 меньше") << true << dialog << "period1"
+                                                << "меньше";
+        row("hidden plot view: phase entry 0") << true << dialog << "Phase1"
+                                               << "0";
+        row("hidden plot view: phase list opened") << true << dialog << "Phase1" << showMenu;
+        row("hidden plot view: Color5 pressed") << true << dialog << "Color5" << press;
+        row("hidden about view: OK pressed") << false << dialog << "Button1" << press;
+        row("hidden about view: link pressed") << false << dialog << "Link_wuk" << press;
+        row("closed drop-down: Выход pressed") << false << dialog << "Выход" << press;
+    }
+    // The colour dialog blocks the view shown and the menu bar as well.
+    const auto blocked = [](const char* name) -> QTestData& {
+        return QTest::newRow(qPrintable(QStringLiteral("colour dialog open: ") + name));
+    };
+    blocked("Amplitud2 set to 20") << false << true << "Amplitud2"
+                                   << "value";
+    blocked("NumP2 больше") << false << true << "NumP2"
+                            << "больше";
+    blocked("phase entry 0") << false << true << "Phase1"
+                             << "0";
+    blocked("phase list opened") << false << true << "Phase1" << showMenu;
+    blocked("Color5 pressed") << false << true << "Color5" << press;
+    blocked("О программе pressed") << false << true << "О программе" << press;
+    blocked("Файл opened") << false << true << "Файл" << showMenu;
+    blocked("about view, OK pressed") << true << true << "Button1" << press;
+    blocked("about view, link pressed") << true << true << "Link_wuk" << press;
+    blocked("about view, О программе pressed") << true << true << "О программе" << press;
 }
 
-void TstAccessibility::hiddenViewTakesNothing()
+// The menu item of the window's menu bar or of its drop-down named name.
+QAccessibleInterface* menuItem(const QObject* form, const QString& name)
 {
+    for (QAccessibleInterface* item : descendants(interfaceOf(form, "MainMenu1")))
+        if (item->role() == QAccessible::MenuItem && item->text(QAccessible::Name) == name)
+            return item;
+    return nullptr;
+}
+
+void TstAccessibility::hiddenOrBlockedTakesNothing()
+{
+    QFETCH(bool, about);
+    QFETCH(bool, dialog);
     QFETCH(QString, control);
     QFETCH(QString, action);
 
-    m_form->N2Click();
+    if (about)
+        m_form->N2Click();
     auto* plot = windowtest::control<ui::TPaintBox>(m_form.get(), "Ekran");
+    windowtest::UrlRecorder recorder({ "http", "https" });
+    QAccessibleInterface* iface = m_form->findChild<QObject*>(control)
+        ? interfaceOf(m_form.get(), qPrintable(control))
+        : menuItem(m_form.get(), control);
+    QVERIFY(iface);
     QSignalSpy drawn(plot, &ui::TPaintBox::presented);
-    QAccessibleInterface* iface = interfaceOf(m_form.get(), qPrintable(control));
-    QVERIFY(iface->state().invisible);
-    if (action == "value") {
-        iface->valueInterface()->setCurrentValue(20);
-    } else if (QAccessibleInterface* arrow = childNamed(iface, action)) {
-        arrow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    } else if (QAccessibleInterface* entry
-        = iface->childCount() > 1 ? childNamed(iface->child(1), action) : nullptr) {
-        entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    int drawnBefore = 0;
+    const auto act = [&] {
+        drawnBefore = drawn.count();
+        if (action == "value") {
+            iface->valueInterface()->setCurrentValue(20);
+        } else if (QAccessibleInterface* arrow = childNamed(iface, action)) {
+            arrow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else if (QAccessibleInterface* entry = iface->role() == QAccessible::ComboBox
+                ? childNamed(iface->child(1), action)
+                : nullptr) {
+            entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        } else {
+            iface->actionInterface()->doAction(action);
+        }
+        QTest::qWait(150); // a queued press or an arrow's click would have come by now
+    };
+    bool acted = false;
+    int drawnMeanwhile = 0;
+    if (dialog) {
+        // Inside the dialog's own loop, while it blocks the window; then cancelled, which draws
+        // as every click on a swatch does.
+        QTimer::singleShot(0, this, [&] {
+            auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!colours)
+                return;
+            act();
+            acted = QApplication::activeModalWidget() == colours;
+            drawnMeanwhile = drawn.count() - drawnBefore;
+            colours->reject();
+        });
+        m_form->Color1Click(nullptr);
     } else {
-        iface->actionInterface()->doAction(action);
+        act();
+        acted = !QApplication::activeModalWidget();
+        drawnMeanwhile = drawn.count();
     }
-    QTest::qWait(150); // a queued press or an arrow's click would have come by now
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(acted);
     QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(plot->isHidden(), about);
+    QVERIFY(recorder.requests.isEmpty());
     QCOMPARE(windowtest::readControls(m_form.get()), plot::PlotParams {});
-    QCOMPARE(drawn.count(), 0);
+    QCOMPARE(drawnMeanwhile, 0);
 }
 
 void TstAccessibility::hiddenViewIsInvisible_data()

@@ -109,7 +109,7 @@ QList<Binding> bindingsOfLayoutFile()
 const QList<Binding> designBindings = {
     { "Ekran", "Paint(QObject*)", "EkranPaint(QObject*)" },
     { "Link_wuk", "Click(QObject*)", "Link_wukClick(QObject*)" },
-    { "Button1", "clicked()", "Button1Click()" },
+    { "Button1", "Click(QObject*)", "Button1Click(QObject*)" },
     { "TForm1", "Resize(QObject*)", "FormResize(QObject*)" },
     { "N3", "triggered()", "N3Click()" },
     { "N2", "triggered()", "N2Click()" },
