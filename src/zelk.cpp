@@ -7,7 +7,6 @@
 #include "plot/renderer.h"
 #include "ui/accessibility.h"
 #include "ui/authorsite.h"
-#include "ui/hiddenfocus.h"
 #include "ui/imagepixels.h"
 #include "ui/nomaximise.h"
 #include "ui/pngimage.h"
@@ -60,7 +59,6 @@ TForm1::TForm1(QWidget* parent)
     icon.addPixmap(QPixmap::fromImage(ui::readPng(QStringLiteral(":/icons/zelks-16.png"))));
     setWindowIcon(icon);
     new app::StatusHints(StatusBar1, this); // owned by the window
-    new ui::HiddenFocus(this); // owned by the window
     new ui::NoMaximise(this); // owned by the window
 }
 
@@ -212,8 +210,12 @@ void TForm1::Color5Click(QObject* Sender)
 void TForm1::N2Click(QObject*)
 {
     // Which view is shown is Ekran's visibility; isVisible() would be false for every control of a
-    // window not shown yet. Hiding a group box that holds the focus moves the focus on, so the
-    // input that had it sees its loss of focus.
+    // window not shown yet. Every control of the view shown is hidden, and a hidden control gives
+    // the keyboard focus to the window itself; Qt would move it on to the next control that can
+    // take it, and the menu bar in keyboard mode would hand it back to the hidden one. The input
+    // that had it sees its loss of focus.
+    if (Form1->isVisible())
+        Form1->setFocus(Qt::OtherFocusReason);
     const bool plotShown = !Form1->Ekran->isHidden();
     Form1->Button1->setVisible(plotShown);
     Form1->Link_wuk->setVisible(plotShown);

@@ -207,18 +207,24 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
             emit inputRejected();
             return true;
         }
+    } else if (event->type() == QEvent::FocusIn) {
+        m_lentToMenuBar = false;
     } else if (event->type() == QEvent::FocusOut) {
         // Only a move of the focus to another control counts; the window losing activation, a
         // popup (the context menu) or the menu bar taking the keyboard leave the text alone.
         const Qt::FocusReason reason = static_cast<const QFocusEvent&>(*event).reason();
+        m_lentToMenuBar = reason == Qt::MenuBarFocusReason;
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
             && reason != Qt::MenuBarFocusReason)
             clampOnFocusLoss();
-    } else if (event->type() == QEvent::Hide && !event->spontaneous() && m_edit->hasFocus()
-        && window()->isVisible()) {
+    } else if (event->type() == QEvent::Hide && !event->spontaneous()
+        && (m_edit->hasFocus() || m_lentToMenuBar) && window()->isVisible()) {
         // Hidden with its group box while the window stays: the focus leaves the box, though Qt
-        // moves it, and announces the loss, only when another control can take it. A window
-        // being hidden is no move of the focus; its deactivation may reach Qt only afterwards.
+        // moves it, and announces the loss, only when another control can take it; and the menu
+        // bar in keyboard mode, having taken the focus from the box, would not hand it back. A
+        // window being hidden is no move of the focus; its deactivation may reach Qt only
+        // afterwards.
+        m_lentToMenuBar = false;
         clampOnFocusLoss();
     }
     return QWidget::eventFilter(watched, event);

@@ -64,6 +64,8 @@ private:
     int m_minValue = 0;
     int m_maxValue = 100;
     int m_increment = 1;
+    // The menu bar took the focus from the box for its keyboard mode and has not handed it back.
+    bool m_lentToMenuBar = false;
 };
 
 } // namespace ui
