@@ -102,7 +102,7 @@ void TstAbout::views()
     auto* about = control<QAction>(m_form.get(), "N2");
     QCOMPARE(about->text(), QStringLiteral("О программе"));
     QVERIFY(!about->isCheckable());
-    QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
+    QCOMPARE(windowtest::inputsShown(m_form.get()), windowtest::inputsShowing({}));
     // No input in a hidden group box keeps the focus.
     if (QWidget* focus = QApplication::focusWidget(); focus && aboutShown)
         for (const char* box : { "GrBox1", "GrBox2", "GrBox3" })
@@ -339,7 +339,7 @@ void TstAbout::linkOpensTheAddressOncePerClick()
     QCOMPARE(recorder.requests, expected);
     // Nothing else changes: still the about view, no window of the program's own.
     QVERIFY(control(m_form.get(), "Memo1")->isVisible());
-    QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
+    QCOMPARE(windowtest::inputsShown(m_form.get()), windowtest::inputsShowing({}));
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(
         std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }),

@@ -230,7 +230,7 @@ void TstAccessibility::settingAValueActsAsTheBoxsSetting()
     QCOMPARE(iface->valueInterface()->currentValue().toInt(), text.toInt());
     QCOMPARE(changed.count(), changes);
     QCOMPARE(drawn.count(), drawings);
-    const plot::PlotParams params = windowtest::readControls(m_form.get());
+    const plot::PlotParams params = windowtest::paramsWith(box + '=' + text);
     QCOMPARE(plot->picture(), windowtest::referencePicture(params, plot->size()));
     QCOMPARE(interfaceOf(m_form.get(), "Ekran")->text(QAccessible::Description),
         QString::fromStdString(plot::describe(params)));
@@ -266,8 +266,7 @@ void TstAccessibility::phaseEntries()
     QCOMPARE(box->currentText(), entry);
     QCOMPARE(changed.count(), changes);
     QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), entry);
-    const plot::PlotParams params = windowtest::readControls(m_form.get());
-    QCOMPARE(params.Phase1, index);
+    const plot::PlotParams params = windowtest::paramsWith("Phase1=" + QString::number(index));
     auto* plot = control<ui::TPaintBox>(m_form.get(), "Ekran");
     QCOMPARE(plot->picture(), windowtest::referencePicture(params, plot->size()));
 }
@@ -414,30 +413,34 @@ void TstAccessibility::pressingASwatchOpensTheDialog()
     QTRY_VERIFY(dialogRan);
     QTRY_COMPARE(drawn.count(), 1);
     QCOMPARE(iface->text(QAccessible::Description), description);
+    const QString chosen = confirm ? swatch + "=#0c2238" : QString();
     QCOMPARE(plot->picture(),
-        windowtest::referencePicture(windowtest::readControls(m_form.get()), plot->size()));
+        windowtest::referencePicture(windowtest::paramsWith(chosen), plot->size()));
 }
 
 void TstAccessibility::plotAreaSaysWhatItShows_data()
 {
     QTest::addColumn<windowtest::Actions>("actions");
+    QTest::addColumn<QString>("values"); // the inputs the actions changed
     QTest::addColumn<QString>("description");
 
     using namespace windowtest;
-    QTest::newRow("at start") << Actions {}
+    QTest::newRow("at start") << Actions {} << ""
                               << "Верхний график: 4 периода, амплитуда 30. Средний график: 8 "
                                  "периодов, амплитуда 8, начальная фаза 90°. Нижний график: "
                                  "сумма верхнего и среднего.";
     QTest::newRow("typed amplitude, other phase")
         << Actions { type("Amplitud2", "21"), pressKey("Phase1", Qt::Key_Down) }
+        << "Amplitud2=21 Phase1=2"
         << "Верхний график: 4 периода, амплитуда 30. Средний график: 8 периодов, амплитуда 21, "
            "начальная фаза 180°. Нижний график: сумма верхнего и среднего.";
     QTest::newRow("periods by the arrows, no phase entry")
         << Actions { clickArrow("NumP1", "down"), clickArrow("NumP2", "down"), type("Phase1", "5") }
+        << "NumP1=3 NumP2=7 Phase1=-1"
         << "Верхний график: 3 периода, амплитуда 30. Средний график: 7 периодов, амплитуда 8, "
            "начальная фаза -90°. Нижний график: сумма верхнего и среднего.";
     QTest::newRow("a number typed past the range, drawn as typed")
-        << Actions { type("NumP2", "21") }
+        << Actions { type("NumP2", "21") } << "NumP2=21"
         << "Верхний график: 4 периода, амплитуда 30. Средний график: 21 период, амплитуда 8, "
            "начальная фаза 90°. Нижний график: сумма верхнего и среднего.";
 }
@@ -445,6 +448,7 @@ void TstAccessibility::plotAreaSaysWhatItShows_data()
 void TstAccessibility::plotAreaSaysWhatItShows()
 {
     QFETCH(windowtest::Actions, actions);
+    QFETCH(QString, values);
     QFETCH(QString, description);
 
     QAccessibleInterface* iface = interfaceOf(m_form.get(), "Ekran");
@@ -452,8 +456,7 @@ void TstAccessibility::plotAreaSaysWhatItShows()
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("График"));
     windowtest::perform(m_form.get(), actions);
     QCOMPARE(iface->text(QAccessible::Description), description);
-    QCOMPARE(description,
-        QString::fromStdString(plot::describe(windowtest::readControls(m_form.get()))));
+    QCOMPARE(description, QString::fromStdString(plot::describe(windowtest::paramsWith(values))));
 }
 
 void TstAccessibility::namesAreUnique()
@@ -626,7 +629,7 @@ void TstAccessibility::hiddenOrBlockedTakesNothing()
     QVERIFY(m_form->isVisible());
     QCOMPARE(plot->isHidden(), about);
     QVERIFY(recorder.requests.isEmpty());
-    QCOMPARE(windowtest::readControls(m_form.get()), plot::PlotParams {});
+    QCOMPARE(windowtest::inputsShown(m_form.get()), windowtest::inputsShowing({}));
     QCOMPARE(drawnMeanwhile, 0);
 }
 

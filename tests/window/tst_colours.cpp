@@ -251,12 +251,16 @@ void TstColours::openings()
             }
         };
 
+        // The colours the table expects once the dialog is through.
+        QString expected;
+        for (auto it = colours.begin(); it != colours.end(); ++it)
+            expected += it.key() + '='
+                + (it.key() == step.swatch ? step.swatchAfter : it.value()).name() + ' ';
         bool drawnByTheHandler = false;
         const auto afterHandler = [&] {
             drawnByTheHandler = platformPaints && platformPaints->isEmpty()
                 && ekran->picture()
-                    == windowtest::referencePicture(
-                        windowtest::readControls(m_form.get()), ekran->size())
+                    == windowtest::referencePicture(windowtest::paramsWith(expected), ekran->size())
                 && windowtest::onScreen(ekran) == ekran->picture();
         };
 
@@ -300,7 +304,7 @@ void TstColours::clickOnALabelOpensNothing()
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     QCoreApplication::processEvents();
     QVERIFY(!opened);
-    QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
+    QCOMPARE(windowtest::inputsShown(m_form.get()), windowtest::inputsShowing({}));
     QCOMPARE(control<ui::TPaintBox>(m_form.get(), "Ekran")->picture(), before);
 }
 
@@ -324,7 +328,7 @@ void TstColours::newWindowStartsFromBlackAndUnset()
     }));
     QCOMPARE(opensOn, black);
     QCOMPARE(customs, expectedCustoms({}));
-    QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
+    QCOMPARE(windowtest::inputsShown(m_form.get()), windowtest::inputsShowing({}));
 }
 
 void TstColours::dialogReadsInRussian()

@@ -6,6 +6,7 @@
 // it was. The inputs take no drops, while paste and cut work as before.
 #include "ui/tcombobox.h"
 #include "ui/tmemo.h"
+#include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
 #include "windowtest.h"
 
@@ -236,8 +237,9 @@ void TstFocus::routes()
         QVERIFY2(focus->isVisible(), qPrintable(focus->objectName()));
     plot::PlotParams expected;
     change(expected);
-    const plot::PlotParams shown = readControls(m_form.get());
-    QVERIFY2(shown == expected, qPrintable(describe(shown) + " instead of " + describe(expected)));
+    // The last picture drawn, shown or not, is of the values the row expects.
+    auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
+    QCOMPARE(ekran->picture(), referencePicture(expected, ekran->size()));
     QCOMPARE(memo->toPlainText(), typedIntoText + stored);
     int fired = 0;
     for (const auto& spy : spies)

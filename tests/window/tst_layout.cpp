@@ -775,7 +775,7 @@ void TstLayout::bindingReachesItsHandler()
 
 void TstLayout::defaultsAreThePlotDefaults()
 {
-    QVERIFY(windowtest::readControls(m_form.get()) == plot::PlotParams {});
+    QCOMPARE(windowtest::inputsShown(m_form.get()), windowtest::inputsShowing({}));
     const auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     const QImage expected = windowtest::referencePicture(plot::PlotParams {}, { 361, 361 });
     QCOMPARE(ekran->picture(), expected);

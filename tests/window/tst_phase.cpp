@@ -142,8 +142,8 @@ void TstPhase::typing()
     QCOMPARE(drawn.count(), changes);
     // No entry is ever added, and the picture is drawn with the phase read now.
     QCOMPARE(phase->count(), 4);
-    QCOMPARE(readControls(form).Phase1, itemIndex);
-    QCOMPARE(ekran->picture(), referencePicture(readControls(form), ekran->size()));
+    QCOMPARE(ekran->picture(),
+        referencePicture(paramsWith("Phase1=" + QString::number(itemIndex)), ekran->size()));
 }
 
 void TstPhase::wheel_data()

@@ -34,43 +34,36 @@ void TstPicture::startUpPicture()
 
 void TstPicture::changeRedrawsAtOnce_data()
 {
-    using Change = std::function<void(plot::PlotParams&)>;
     using windowtest::clickArrow;
     using windowtest::pressKey;
     using windowtest::type;
     QTest::addColumn<Action>("action");
-    QTest::addColumn<int>("changes"); // how many change events the action fires
-    QTest::addColumn<Change>("expected");
+    // At each change event the action fires, the inputs that differ from the start-up values.
+    QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("Amplitud1 down arrow") << clickArrow("Amplitud1", "down") << 1
-                                          << Change([](plot::PlotParams& p) { p.Amplitud1 = 29; });
-    QTest::newRow("Amplitud2 Up key") << pressKey("Amplitud2", Qt::Key_Up) << 1
-                                      << Change([](plot::PlotParams& p) { p.Amplitud2 = 9; });
-    QTest::newRow("NumP1 down arrow")
-        << clickArrow("NumP1", "down") << 1 << Change([](plot::PlotParams& p) { p.NumP1 = 3; });
-    QTest::newRow("NumP2 typed 3")
-        << type("NumP2", "3") << 1 << Change([](plot::PlotParams& p) { p.NumP2 = 3; });
-    QTest::newRow("NumP2 typed 0, its minimum")
-        << type("NumP2", "0") << 1 << Change([](plot::PlotParams& p) { p.NumP2 = 0; });
-    QTest::newRow("period1 Down key") << pressKey("period1", Qt::Key_Down) << 1
-                                      << Change([](plot::PlotParams& p) { p.period1 = 12; });
-    QTest::newRow("Detail1 up arrow")
-        << clickArrow("Detail1", "up") << 1 << Change([](plot::PlotParams& p) { p.Detail1 = 6; });
+    QTest::newRow("Amplitud1 down arrow")
+        << clickArrow("Amplitud1", "down") << QStringList { "Amplitud1=29" };
+    QTest::newRow("Amplitud2 Up key")
+        << pressKey("Amplitud2", Qt::Key_Up) << QStringList { "Amplitud2=9" };
+    QTest::newRow("NumP1 down arrow") << clickArrow("NumP1", "down") << QStringList { "NumP1=3" };
+    QTest::newRow("NumP2 typed 3") << type("NumP2", "3") << QStringList { "NumP2=3" };
+    QTest::newRow("NumP2 typed 0, its minimum") << type("NumP2", "0") << QStringList { "NumP2=0" };
+    QTest::newRow("period1 Down key")
+        << pressKey("period1", Qt::Key_Down) << QStringList { "period1=12" };
+    QTest::newRow("Detail1 up arrow") << clickArrow("Detail1", "up") << QStringList { "Detail1=6" };
     // Read as typed while the box has the focus, beyond its maximum; the unit stays 30.
     QTest::newRow("Amplitud1 typed 45")
-        << type("Amplitud1", "45") << 2 << Change([](plot::PlotParams& p) { p.Amplitud1 = 45; });
+        << type("Amplitud1", "45") << QStringList { "Amplitud1=4", "Amplitud1=45" };
     QTest::newRow("Phase1 Up key to entry 0")
-        << pressKey("Phase1", Qt::Key_Up) << 1 << Change([](plot::PlotParams& p) { p.Phase1 = 0; });
-    QTest::newRow("Phase1 Down key to entry 2") << pressKey(
-        "Phase1", Qt::Key_Down) << 1 << Change([](plot::PlotParams& p) { p.Phase1 = 2; });
+        << pressKey("Phase1", Qt::Key_Up) << QStringList { "Phase1=0" };
+    QTest::newRow("Phase1 Down key to entry 2")
+        << pressKey("Phase1", Qt::Key_Down) << QStringList { "Phase1=2" };
 }
 
 void TstPicture::changeRedrawsAtOnce()
 {
-    using Change = std::function<void(plot::PlotParams&)>;
     QFETCH(Action, action);
-    QFETCH(int, changes);
-    QFETCH(Change, expected);
+    QFETCH(QStringList, shown);
 
     auto* ekran = control<ui::TPaintBox>(m_form.get(), "Ekran");
     QWidget* input = control(m_form.get(), qPrintable(action.control));
@@ -79,13 +72,12 @@ void TstPicture::changeRedrawsAtOnce()
     // Connected after the layout's binding, so this runs right after the handler, before the
     // event loop could paint: whatever the screen shows now the handler put there.
     QSignalSpy paintRequests(ekran, &ui::TPaintBox::Paint);
-    int seen = 0;
+    qsizetype seen = 0;
     bool shownAtOnce = true;
     bool drawnOnce = true;
     const auto check = [&] {
-        ++seen;
-        const QImage now
-            = windowtest::referencePicture(windowtest::readControls(m_form.get()), ekran->size());
+        const QImage now = windowtest::referencePicture(
+            windowtest::paramsWith(shown.value(seen++)), ekran->size());
         shownAtOnce = shownAtOnce && windowtest::onScreen(ekran) == now;
         // The handler drew the picture itself; showing it must not ask for another drawing.
         drawnOnce = drawnOnce && paintRequests.isEmpty();
@@ -99,12 +91,11 @@ void TstPicture::changeRedrawsAtOnce()
     if (QTest::currentTestFailed())
         return;
 
-    QCOMPARE(seen, changes);
+    QCOMPARE(seen, shown.size());
     QVERIFY(shownAtOnce);
     QVERIFY(drawnOnce);
-    plot::PlotParams params;
-    expected(params);
-    QVERIFY(windowtest::readControls(m_form.get()) == params);
+    const plot::PlotParams params = windowtest::paramsWith(shown.constLast());
+    QCOMPARE(windowtest::inputsShown(m_form.get()), windowtest::inputsShowing(params));
     QCOMPARE(ekran->picture(), windowtest::referencePicture(params, ekran->size()));
 }
 

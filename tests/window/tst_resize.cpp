@@ -42,7 +42,6 @@ void TstResize::widening()
     QFETCH(int, plotWidth);
     QFETCH(int, groupBoxLeft);
     TForm1& form = *m_form;
-    const plot::PlotParams before = windowtest::readControls(&form);
     const QStringList aboutView = { "Memo1", "Link_wuk", "Button1" };
     QList<QRect> aboutPlaces;
     for (const QString& name : aboutView)
@@ -63,10 +62,10 @@ void TstResize::widening()
     QCOMPARE(form.height(), 400);
     for (qsizetype i = 0; i < aboutView.size(); ++i)
         QCOMPARE(control(&form, qPrintable(aboutView[i]))->geometry(), aboutPlaces[i]);
-    QVERIFY(windowtest::readControls(&form) == before);
+    QCOMPARE(windowtest::inputsShown(&form), windowtest::inputsShowing({}));
 
     // The platform repaints the plot area, which draws the picture across its new width.
-    const QImage expected = windowtest::referencePicture(before, ekran->size());
+    const QImage expected = windowtest::referencePicture({}, ekran->size());
     QTRY_COMPARE(ekran->picture().size(), ekran->size());
     QCOMPARE(ekran->picture(), expected);
     QCOMPARE(windowtest::onScreen(ekran), expected);
@@ -138,8 +137,7 @@ void TstResize::plotAreaOfAnySize()
         QVERIFY(ekran->picture().isNull());
         return;
     }
-    const QImage expected
-        = windowtest::referencePicture(windowtest::readControls(m_form.get()), size);
+    const QImage expected = windowtest::referencePicture({}, size);
     QCOMPARE(ekran->picture(), expected);
     QCOMPARE(windowtest::onScreen(ekran), expected);
 }

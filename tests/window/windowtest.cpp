@@ -1,5 +1,6 @@
 #include "windowtest.h"
 
+#include "plot/color.h"
 #include "ui/tcombobox.h"
 #include "ui/tpaintbox.h"
 #include "ui/tspinedit.h"
@@ -29,26 +30,82 @@ std::unique_ptr<TForm1> startWindow()
     return form;
 }
 
-plot::PlotParams readControls(const QObject* form)
+namespace {
+
+const QStringList spinBoxes { "NumP1", "Amplitud1", "NumP2", "Amplitud2", "period1", "Detail1" };
+const QStringList swatches { "Color1", "Color2", "Color3", "Color4", "Color5" };
+const QStringList phaseEntries { "0", "90", "180", "270" };
+
+// The fields of the parameter set by the name of the input that holds them.
+std::int32_t& numberOf(plot::PlotParams& params, const QString& input)
 {
-    const auto spin = [form](const char* name) { return control<ui::TSpinEdit>(form, name); };
-    const auto swatch
-        = [form](const char* name) { return control<ui::TStaticText>(form, name)->rgb(); };
-    plot::PlotParams p;
-    p.NumP1 = spin("NumP1")->Value();
-    p.Amplitud1 = spin("Amplitud1")->Value();
-    p.NumP2 = spin("NumP2")->Value();
-    p.Amplitud2 = spin("Amplitud2")->Value();
-    p.Phase1 = control<ui::TComboBox>(form, "Phase1")->ItemIndex();
-    p.period1 = spin("period1")->Value();
-    p.Detail1 = spin("Detail1")->Value();
-    p.unit = spin("Amplitud1")->MaxValue();
-    p.Color1 = swatch("Color1");
-    p.Color2 = swatch("Color2");
-    p.Color3 = swatch("Color3");
-    p.Color4 = swatch("Color4");
-    p.Color5 = swatch("Color5");
-    return p;
+    if (input == "NumP1")
+        return params.NumP1;
+    if (input == "Amplitud1")
+        return params.Amplitud1;
+    if (input == "NumP2")
+        return params.NumP2;
+    if (input == "Amplitud2")
+        return params.Amplitud2;
+    if (input == "period1")
+        return params.period1;
+    if (input == "Detail1")
+        return params.Detail1;
+    if (input == "Phase1")
+        return params.Phase1;
+    qFatal("no input %s", qPrintable(input));
+}
+
+plot::Rgb& colourOf(plot::PlotParams& params, const QString& swatch)
+{
+    plot::Rgb* colours[]
+        = { &params.Color1, &params.Color2, &params.Color3, &params.Color4, &params.Color5 };
+    const qsizetype index = swatches.indexOf(swatch);
+    if (index < 0)
+        qFatal("no swatch %s", qPrintable(swatch));
+    return *colours[index];
+}
+
+} // namespace
+
+plot::PlotParams paramsWith(const QString& changes)
+{
+    plot::PlotParams params;
+    for (const QString& pair : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        const QString name = pair.left(equals);
+        const QString value = pair.mid(equals + 1);
+        if (swatches.contains(name))
+            colourOf(params, name) = *plot::parseHex(value.toStdString());
+        else
+            numberOf(params, name) = value.toInt();
+    }
+    return params;
+}
+
+QMap<QString, QString> inputsShown(const QObject* form)
+{
+    QMap<QString, QString> shown;
+    for (const QString& name : spinBoxes)
+        shown.insert(name, control<ui::TSpinEdit>(form, qPrintable(name))->text());
+    shown.insert("Phase1", control<ui::TComboBox>(form, "Phase1")->currentText());
+    for (const QString& name : swatches)
+        shown.insert(name,
+            QString::fromStdString(
+                plot::toHex(control<ui::TStaticText>(form, qPrintable(name))->rgb())));
+    return shown;
+}
+
+QMap<QString, QString> inputsShowing(const plot::PlotParams& params)
+{
+    plot::PlotParams copy = params;
+    QMap<QString, QString> shown;
+    for (const QString& name : spinBoxes)
+        shown.insert(name, QString::number(numberOf(copy, name)));
+    shown.insert("Phase1", phaseEntries.value(params.Phase1));
+    for (const QString& name : swatches)
+        shown.insert(name, QString::fromStdString(plot::toHex(colourOf(copy, name))));
+    return shown;
 }
 
 QString describe(const plot::PlotParams& params)

@@ -1,7 +1,7 @@
 // What the window tests share: a main that builds the program's own application object, the
-// window shown and active, a fixture that gives each test function a new window, reading the
-// parameter set off its controls, the reference picture of a parameter set, what the screen shows
-// of a control, and user actions for the tables of cases.
+// window shown and active, a fixture that gives each test function a new window, the parameter
+// sets the tables write out and what the inputs show, the reference picture of a parameter set,
+// what the screen shows of a control, and user actions for the tables of cases.
 #pragma once
 
 #include "app/fontsubstitutions.h"
@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QTest>
 #include <QUrl>
 #include <memory>
@@ -27,8 +28,14 @@ template <class T = QWidget> T* control(const QObject* form, const char* name)
     return form->findChild<T*>(QLatin1String(name));
 }
 
-// The parameter set as the controls hold it now, read by the rules of each control.
-plot::PlotParams readControls(const QObject* form);
+// The parameter set a table writes out: the start-up one with the named inputs changed, as
+// "period1=13 NumP1=4", a swatch by its colour ("Color5=#0c2238").
+plot::PlotParams paramsWith(const QString& changes);
+
+// What the inputs show, by name: each spin box's text, the phase box's entry, each swatch's
+// colour; and what they show of a parameter set whose numbers are written as decimal text.
+QMap<QString, QString> inputsShown(const QObject* form);
+QMap<QString, QString> inputsShowing(const plot::PlotParams& params);
 
 // A parameter set as plot::operator<< writes it, for a failing comparison's message.
 QString describe(const plot::PlotParams& params);
