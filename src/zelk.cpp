@@ -12,6 +12,7 @@
 #include "ui/pngimage.h"
 #include "ui/tcolordialog.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QIcon>
@@ -59,6 +60,12 @@ TForm1::TForm1(QWidget* parent)
     icon.addPixmap(QPixmap::fromImage(ui::readPng(QStringLiteral(":/icons/zelks-16.png"))));
     setWindowIcon(icon);
     new app::StatusHints(StatusBar1, this); // owned by the window
+    // A control handed the keyboard focus while it is hidden (a screen reader can hand it) gives
+    // it to the window itself.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && now->window() == this && isVisible() && !now->isVisible())
+            setFocus(Qt::OtherFocusReason);
+    });
     new ui::NoMaximise(this); // owned by the window
 }
 

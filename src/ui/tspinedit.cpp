@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -112,7 +114,16 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     setFocusPolicy(m_edit->focusPolicy());
     setFocusProxy(m_edit);
 
-    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+    m_acceptedText = m_edit->text();
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& now) {
+        // A box that takes no input keeps its text, but for its own settings: a screen reader can
+        // write into the field of a hidden box, or of a window the colour dialog blocks.
+        if (!m_settingText && !takesInput(this)) {
+            const QSignalBlocker quiet(m_edit);
+            m_edit->setText(m_acceptedText);
+            return;
+        }
+        m_acceptedText = now;
         if (QAccessible::isActive()) {
             QAccessibleValueChangeEvent changed(this, Value());
             QAccessible::updateAccessibility(&changed);
@@ -120,8 +131,10 @@ TSpinEdit::TSpinEdit(QWidget* parent)
         emit Change(this);
     });
     for (QAbstractButton* arrow : { m_up, m_down })
-        connect(arrow, &QAbstractButton::pressed, m_edit,
-            [this] { m_edit->setFocus(Qt::MouseFocusReason); });
+        connect(arrow, &QAbstractButton::pressed, m_edit, [this] {
+            if (takesInput(this))
+                m_edit->setFocus(Qt::MouseFocusReason);
+        });
     // The mouse cannot reach a hidden arrow, or one of a window the colour dialog blocks; a screen
     // reader's press can, and is refused there.
     new ArrowRepeat(m_up, [this] {
@@ -157,6 +170,7 @@ void TSpinEdit::setClamped(std::int64_t value)
     if (text == m_edit->text())
         return;
     // textChanged, and with it Change, is emitted from inside setText.
+    const QScopedValueRollback<bool> own(m_settingText, true);
     m_edit->setText(text);
 }
 

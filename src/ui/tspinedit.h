@@ -66,6 +66,9 @@ private:
     int m_increment = 1;
     // The menu bar took the focus from the box for its keyboard mode and has not handed it back.
     bool m_lentToMenuBar = false;
+    // The text as last taken, and whether the box itself is setting it now.
+    QString m_acceptedText;
+    bool m_settingText = false;
 };
 
 } // namespace ui

@@ -543,6 +543,10 @@ void TstAccessibility::hiddenOrBlockedTakesNothing_data()
         row("hidden about view: OK pressed") << false << dialog << "Button1" << press;
         row("hidden about view: link pressed") << false << dialog << "Link_wuk" << press;
         row("closed drop-down: Выход pressed") << false << dialog << "Выход" << press;
+        row("hidden plot view: Amplitud2 given the focus")
+            << true << dialog << "Amplitud2" << QAccessibleActionInterface::setFocusAction();
+        row("hidden plot view: 2 written into Amplitud2's field") << true << dialog << "Amplitud2"
+                                                                  << "text";
     }
     // The colour dialog blocks the view shown and the menu bar as well.
     const auto blocked = [](const char* name) -> QTestData& {
@@ -593,6 +597,14 @@ void TstAccessibility::hiddenOrBlockedTakesNothing()
         drawnBefore = drawn.count();
         if (action == "value") {
             iface->valueInterface()->setCurrentValue(20);
+        } else if (action == "text") {
+            QAccessibleInterface* field = iface->editableTextInterface() ? iface : nullptr;
+            for (QAccessibleInterface* part : descendants(iface))
+                if (!field && part->editableTextInterface())
+                    field = part;
+            QVERIFY(field);
+            field->editableTextInterface()->insertText(0, QStringLiteral("2"));
+            field->setText(QAccessible::Value, QStringLiteral("2"));
         } else if (QAccessibleInterface* arrow = childNamed(iface, action)) {
             arrow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         } else if (QAccessibleInterface* entry = iface->role() == QAccessible::ComboBox
@@ -628,6 +640,8 @@ void TstAccessibility::hiddenOrBlockedTakesNothing()
     QVERIFY(!QApplication::activePopupWidget());
     QVERIFY(m_form->isVisible());
     QCOMPARE(plot->isHidden(), about);
+    if (QWidget* focus = QApplication::focusWidget())
+        QVERIFY2(focus->isVisible(), qPrintable(focus->objectName()));
     QVERIFY(recorder.requests.isEmpty());
     QCOMPARE(windowtest::inputsShown(m_form.get()), windowtest::inputsShowing({}));
     QCOMPARE(drawnMeanwhile, 0);
