@@ -244,6 +244,20 @@ def main():
                                               if showing(node)],
                   "the hidden OK switched to the about view")
 
+        # While the colour dialog runs the window takes no input from the bus either: neither the
+        # menu's "О программе" nor a value; the dialog's own Отмена closes it.
+        named(app, "push button", "Цвет фона")[0].queryAction().doAction(0)
+        cancel = wait_for(lambda: named(app, "push button", "Отмена"), 20)
+        if check(cancel, "the colour dialog did not open"):
+            named(app, "menu item", "О программе")[0].queryAction().doAction(0)
+            amplitude.queryValue().currentValue = 5.0
+            time.sleep(0.5)  # a press or a value would have been taken by now
+            check(showing(amplitude) and amplitude.queryValue().currentValue == 30.0,
+                  "the window took input while the colour dialog ran")
+            cancel[0].queryAction().doAction(0)
+            check(wait_for(lambda: not named(app, "push button", "Отмена"), 20),
+                  "the colour dialog did not close")
+
         # The about view through the menu: its text and link show, the inputs no longer do.
         about = named(app, "menu item", "О программе")[0]
         about.queryAction().doAction(0)
