@@ -12,6 +12,7 @@
 #include "plot/renderer.h"
 #include "sound/signal.h"
 #include "sound/soundfile.h"
+#include "text/terminalcharset.h"
 #include "tools/renderoptions.h"
 #include "writers/outputfile.h"
 #include "writers/pngfile.h"
@@ -39,17 +40,19 @@ constexpr int failure = 2;
 
 int fail(const std::string& message)
 {
-    std::cerr << "zelks-render: " << message << '\n';
+    std::cerr << text::inTerminalCharset("zelks-render: " + message + '\n');
     return failure;
 }
 
-// Said when memory runs out, so it is written without building a string first.
-constexpr std::string_view outOfMemory
+// Said when memory runs out, so it is made in the terminal's charset at the start (and in UTF-8
+// when even that finds no memory), not when it is said.
+constexpr std::string_view outOfMemoryText
     = "zelks-render: не хватает памяти, картинка не нарисована\n";
+std::string outOfMemory;
 
 int failForLackOfMemory()
 {
-    writers::writeAll(STDERR_FILENO, outOfMemory);
+    writers::writeAll(STDERR_FILENO, outOfMemory.empty() ? outOfMemoryText : outOfMemory);
     return failure;
 }
 
@@ -206,8 +209,8 @@ int run(int argc, char** argv)
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const render::ParseResult parsed = render::parseArguments(args);
     if (std::holds_alternative<render::ShowHelp>(parsed)) {
-        if (std::optional<writers::Failure> failure
-            = writeOut([](std::ostream& out) { out << render::usageText(); }))
+        if (std::optional<writers::Failure> failure = writeOut(
+                [](std::ostream& out) { out << text::inTerminalCharset(render::usageText()); }))
             return fail("не удаётся напечатать справку: " + failure->message);
         return 0;
     }
@@ -235,7 +238,8 @@ int main(int argc, char** argv)
         // Unsynchronised streams get buffers of their own, which may already be more memory than
         // there is.
         std::ios::sync_with_stdio(false);
-        writers::endOnSignals("zelks-render: ", failure);
+        outOfMemory = text::inTerminalCharset(outOfMemoryText);
+        writers::endOnSignals("zelks-render: ", failure, text::inTerminalCharset);
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         return failForLackOfMemory();

@@ -7,9 +7,7 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -35,28 +33,61 @@ int writeAll(int fd, std::string_view bytes)
 namespace {
 
 // What the signal handler needs, set before the handler can look at it: the temporary's folder
-// and name while it exists.
+// and name while it exists, whether the file is complete, and each signal's line.
 volatile std::sig_atomic_t temporaryLive = 0;
+volatile std::sig_atomic_t fileComplete = 0;
 int temporaryFolder = -1;
 char temporaryName[32];
-const char* signalLinePrefix = "";
 int signalExitCode = 1;
 
-constexpr int endingSignals[] = { SIGTERM, SIGINT, SIGHUP };
+// Every signal whose default action ends the process and that a handler can catch, but SIGPIPE
+// (a reader that went away ends a tool quietly) and SIGXFSZ (ignored: the write fails with EFBIG
+// instead); the real-time signals are added at run time, since their range is the C library's.
+struct EndingSignal {
+    int number;
+    const char* name;
+};
+constexpr EndingSignal namedEndingSignals[]
+    = { { SIGHUP, "SIGHUP" }, { SIGINT, "SIGINT" }, { SIGQUIT, "SIGQUIT" }, { SIGTERM, "SIGTERM" },
+          { SIGUSR1, "SIGUSR1" }, { SIGUSR2, "SIGUSR2" }, { SIGALRM, "SIGALRM" },
+          { SIGPROF, "SIGPROF" }, { SIGVTALRM, "SIGVTALRM" }, { SIGPOLL, "SIGPOLL" },
+          { SIGPWR, "SIGPWR" }, { SIGSTKFLT, "SIGSTKFLT" }, { SIGXCPU, "SIGXCPU" } };
 
-void writeToStderr(const char* text)
+// The line each ending signal prints, in the terminal's charset, made before any can come.
+std::string* signalLines[NSIG] = {};
+
+sigset_t endingSignals()
 {
-    writeAll(STDERR_FILENO, text);
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const EndingSignal& signal : namedEndingSignals)
+        sigaddset(&signals, signal.number);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        sigaddset(&signals, signal);
+    return signals;
 }
 
+std::string signalName(int signal)
+{
+    for (const EndingSignal& named : namedEndingSignals)
+        if (named.number == signal)
+            return named.name;
+    if (signal == SIGRTMIN)
+        return "SIGRTMIN";
+    if (signal == SIGRTMAX)
+        return "SIGRTMAX";
+    return "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
+}
+
+// Once the file is complete the run has done its work, whatever comes afterwards.
 void endBySignal(int signal)
 {
+    if (fileComplete != 0)
+        ::_exit(0);
     if (temporaryLive != 0)
         ::unlinkat(temporaryFolder, temporaryName, 0);
-    writeToStderr(signalLinePrefix);
-    writeToStderr("прервано сигналом ");
-    writeToStderr(signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP");
-    writeToStderr("\n");
+    if (signal > 0 && signal < NSIG && signalLines[signal])
+        writeAll(STDERR_FILENO, *signalLines[signal]);
     ::_exit(signalExitCode);
 }
 
@@ -66,10 +97,7 @@ class SignalsHeld {
 public:
     SignalsHeld()
     {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signal : endingSignals)
-            sigaddset(&held, signal);
+        const sigset_t held = endingSignals();
         sigprocmask(SIG_BLOCK, &held, &m_previous);
     }
     SignalsHeld(const SignalsHeld&) = delete;
@@ -174,6 +202,7 @@ public:
         if (::renameat(m_folder, temporaryName, m_folder, name.c_str()) != 0)
             return false;
         temporaryLive = 0;
+        fileComplete = 1;
         return true;
     }
 
@@ -271,23 +300,10 @@ int standardStreamOf(const struct stat& st)
 
 std::optional<Failure> writeInto(int fd, const FileContent& content)
 {
-    return content.writeTo(fd, false);
-}
-
-// A socket cannot be opened; a stream socket is connected to and written into.
-std::optional<Failure> writeToSocket(const std::string& path, const FileContent& content)
-{
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return Failure { "сокет: " + systemReason(ENAMETOOLONG) };
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!socket)
-        return Failure { "сокет: " + systemReason(errno) };
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return Failure { "сокет: " + systemReason(errno) };
-    return writeInto(socket.get(), content);
+    std::optional<Failure> failure = content.writeTo(fd, false);
+    if (!failure)
+        fileComplete = 1;
+    return failure;
 }
 
 // The names of a file's extended attributes (ACLs among them); false when they cannot be listed.
@@ -453,6 +469,8 @@ std::optional<Failure> writeInPlace(
             failure = writeFailure(error, S_IFREG);
         // The first error is the one reported; a failure to empty the file again adds nothing.
         if (failure && made && ::ftruncate(fd, 0) != 0) { }
+        if (!failure)
+            fileComplete = 1;
     }
     return failure;
 }
@@ -502,26 +520,20 @@ std::optional<Failure> writeWholeFile(
     // stream, without opening it again: a pipe whose reader has gone would block the opening for
     // ever, and a socket cannot be opened at all.
     struct stat linked { };
-    if (throughLink && ::fstatat(folder.get(), place.name.c_str(), &linked, 0) == 0)
+    const bool linkLeadsNowhere = throughLink
+        && ::fstatat(folder.get(), place.name.c_str(), &linked, 0) != 0 && errno == ENOENT;
+    if (throughLink && !linkLeadsNowhere)
         if (const int stream = standardStreamOf(linked); stream >= 0)
             return writeInto(stream, content);
-    Descriptor file(::openat(folder.get(), place.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    bool made = false;
-    if (!file) {
-        const int error = errno;
-        struct stat target { };
-        if (error == ENXIO && ::fstatat(folder.get(), place.name.c_str(), &target, 0) == 0
-            && S_ISSOCK(target.st_mode))
-            return writeToSocket(path, content);
-        if (error != ENOENT || !throughLink)
-            return openFailure(error, throughLink);
-        // A link to a file not yet made: the kernel makes it where the link leads, if it allows.
-        file.reset(::openat(
-            folder.get(), place.name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
-        if (!file)
-            return openFailure(errno, true);
-        made = true;
-    }
+    // Opened as the shell's > opens it, with O_CREAT: the kernel applies its protection of files
+    // and FIFOs in shared folders (fs.protected_regular, fs.protected_fifos) only to such opens,
+    // and a link that leads nowhere yet is made where it leads, if the kernel allows. Nothing is
+    // replaced unless this open was allowed.
+    const Descriptor file(::openat(
+        folder.get(), place.name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!file)
+        return openFailure(errno, throughLink);
+    const bool made = linkLeadsNowhere;
     struct stat opened { };
     if (::fstat(file.get(), &opened) != 0)
         return Failure { systemReason(errno) };
@@ -601,14 +613,10 @@ std::string systemReason(int error)
         return "файл на сетевом диске больше не существует";
     case ENOLCK:
         return "нет свободных блокировок";
-    case ECONNREFUSED:
-        return "никто не принимает соединений";
     case ECONNRESET:
         return "соединение разорвано";
     case ENOTCONN:
         return "нет соединения";
-    case EPROTOTYPE:
-        return "сокет другого типа";
     case ETIMEDOUT:
         return "время ожидания истекло";
     case EOVERFLOW:
@@ -630,17 +638,20 @@ std::string systemReason(int error)
     }
 }
 
-void endOnSignals(const char* linePrefix, int exitCode)
+void endOnSignals(const char* linePrefix, int exitCode, Recode toTerminal)
 {
-    signalLinePrefix = linePrefix;
     signalExitCode = exitCode;
     struct sigaction action { };
     action.sa_handler = endBySignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : endingSignals)
-        sigaddset(&action.sa_mask, signal);
-    for (int signal : endingSignals)
+    action.sa_mask = endingSignals();
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (sigismember(&action.sa_mask, signal) != 1)
+            continue;
+        delete signalLines[signal];
+        signalLines[signal] = new std::string(
+            toTerminal(std::string(linePrefix) + "прервано сигналом " + signalName(signal) + "\n"));
         sigaction(signal, &action, nullptr);
+    }
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

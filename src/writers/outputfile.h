@@ -13,7 +13,9 @@
 //   bind mount) it is written in place, once the whole picture is in memory and the space for it
 //   is reserved, so that a failure seldom finds the old content half overwritten; a content made
 //   while it is written (a sound) has its space reserved where its length is known.
-// - A file the user may not write is refused, as the shell refuses it.
+// - A file the user may not write is refused, as the shell refuses it: every existing file is
+//   opened as the shell's > opens it, so the kernel's rules for shared folders decide alike.
+// - /dev/stdout, or any link to the program's standard output, writes to that stream.
 #pragma once
 
 #include "writers/result.h"
@@ -28,6 +30,9 @@ namespace writers {
 
 // How a message shows a name from the path (the caller's escaping of control characters).
 using ShowName = std::string (*)(std::string_view name);
+
+// How a line is put into the terminal's charset before it is printed.
+using Recode = std::string (*)(std::string_view utf8);
 
 // What a file receives: bytes in memory, or a content made while it is written, one too large
 // to be held whole (a long sound).
@@ -50,7 +55,8 @@ Failure writeFailureOf(int error, int fd);
 FileContent contentOf(std::string_view bytes);
 
 // Returns why writing failed, or nullopt once path holds exactly the content. The message names
-// what failed: the folder (shown by show), the file or the device.
+// what failed: the folder (shown by show), the file or the device. From its success on, the
+// signals of endOnSignals end the program quietly with exit code 0: its work is done.
 std::optional<Failure> writeWholeFile(
     const std::string& path, const FileContent& content, ShowName show);
 std::optional<Failure> writeWholeFile(
@@ -63,10 +69,13 @@ int writeAll(int fd, std::string_view bytes);
 // Why a system call failed, in Russian, for every errno value.
 std::string systemReason(int error);
 
-// From now on SIGTERM, SIGINT and SIGHUP remove the temporary being written, if any, print
-// linePrefix and "прервано сигналом SIGTERM" (or the signal's name) as one line on stderr and end
-// the program with exitCode; SIGXFSZ is ignored, so a write beyond the file-size limit fails with
-// EFBIG and ends like any other failure. linePrefix must stay valid.
-void endOnSignals(const char* linePrefix, int exitCode);
+// From now on every catchable signal whose default action ends the process (SIGHUP, SIGINT,
+// SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGPOLL, SIGPWR, SIGSTKFLT,
+// SIGXCPU and the real-time signals) removes the temporary being written, if any, prints
+// linePrefix and "прервано сигналом SIGTERM" (or the signal's name) as one line on stderr, recoded
+// by toTerminal, and ends the program with exitCode. SIGPIPE keeps its default, so a reader that
+// goes away ends the program quietly; SIGXFSZ is ignored, so a write beyond the file-size limit
+// fails with EFBIG and ends like any other failure.
+void endOnSignals(const char* linePrefix, int exitCode, Recode toTerminal);
 
 } // namespace writers

@@ -1,11 +1,13 @@
 // zelks-render's -o against hostile and unusual files, run as root and as an unprivileged user
 // (nobody): links planted in shared folders, link loops, FIFOs, device nodes, write-protected
 // files, files with an owner, ACL, extended attribute and second hard link, names at the system's
-// limit, the file-size limit, full and bind-mounted file systems, signals while the temporary
-// exists, several runs at once and broken pipes. Each case checks the content, the metadata, the
-// message and the exit code. Everything happens in temporary folders and small tmpfs mounts this
-// test makes and removes; a case that needs what the machine does not allow is skipped, saying
-// why.
+// limit, the file-size limit, full and bind-mounted file systems, every ending signal while the
+// temporary exists and a signal once the picture is in place, several runs at once, broken pipes,
+// and (alone, since it changes the machine's fs.protected_regular and fs.protected_fifos) the
+// kernel's rules for shared folders against the shell's >. Each case checks the content, the
+// metadata, the message and the exit code. Everything happens in temporary folders and small tmpfs
+// mounts this test makes and removes; a case that needs what the machine does not allow is skipped,
+// saying why.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
@@ -23,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/fanotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -549,10 +553,56 @@ bool isRoot()
     return ::geteuid() == 0;
 }
 
+// Whether a program is on the PATH.
+bool installed(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+// An id that no account or group of this machine has, from first on.
+uid_t unusedId(uid_t first)
+{
+    uid_t id = first;
+    while (::getpwuid(id) || ::getgrgid(id))
+        ++id;
+    return id;
+}
+
+// Runs program with args as the user and group id (root: 0 as it is), through setpriv, which
+// changes no file under /etc; the exit code, or -1.
+int runAs(uid_t id, const QString& folder, const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (id == 0) {
+        process.start(program, args);
+    } else {
+        process.start(QStringLiteral("setpriv"),
+            QStringList { QStringLiteral("--reuid=%1").arg(id),
+                QStringLiteral("--regid=%1").arg(id), QStringLiteral("--clear-groups"), program }
+                + args);
+    }
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+bool writeSysctl(const char* name, int value)
+{
+    QFile file(QStringLiteral("/proc/sys/fs/") + QLatin1String(name));
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(value) + '\n') > 0
+        && file.flush();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Who)
 Q_DECLARE_METATYPE(FileCase)
+Q_DECLARE_METATYPE(Prepare)
 
 class TstOutputFiles : public QObject {
     Q_OBJECT
@@ -563,6 +613,10 @@ private slots:
     void files();
     void interruptions_data();
     void interruptions();
+    void signalAtTheEnd_data();
+    void signalAtTheEnd();
+    void sharedFolders_data();
+    void sharedFolders();
     void atOnce_data();
     void atOnce();
     void brokenPipe_data();
@@ -698,19 +752,40 @@ void TstOutputFiles::interruptions_data()
 {
     QTest::addColumn<Who>("who");
     QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("replacing");
-    for (Who who : { Who::Root, Who::User }) {
-        QTest::addRow("SIGTERM, a new file, %s", nameOf(who)) << who << int(SIGTERM) << false;
-        QTest::addRow("SIGTERM, replacing a file, %s", nameOf(who)) << who << int(SIGTERM) << true;
+    const std::pair<int, const char*> named[] = { { SIGHUP, "SIGHUP" }, { SIGINT, "SIGINT" },
+        { SIGQUIT, "SIGQUIT" }, { SIGTERM, "SIGTERM" }, { SIGUSR1, "SIGUSR1" },
+        { SIGUSR2, "SIGUSR2" }, { SIGALRM, "SIGALRM" }, { SIGPROF, "SIGPROF" },
+        { SIGVTALRM, "SIGVTALRM" }, { SIGPOLL, "SIGPOLL" }, { SIGPWR, "SIGPWR" },
+        { SIGSTKFLT, "SIGSTKFLT" }, { SIGXCPU, "SIGXCPU" } };
+    std::vector<std::pair<int, QString>> endingSignals;
+    for (const auto& [signal, name] : named)
+        endingSignals.emplace_back(signal, QString::fromLatin1(name));
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        endingSignals.emplace_back(signal,
+            signal == SIGRTMIN       ? QStringLiteral("SIGRTMIN")
+                : signal == SIGRTMAX ? QStringLiteral("SIGRTMAX")
+                                     : QStringLiteral("SIGRTMIN+%1").arg(signal - SIGRTMIN));
+    // Each signal once, the runner and the kind of file taking turns; SIGTERM in every way.
+    for (std::size_t i = 0; i < endingSignals.size(); ++i) {
+        const auto& [signal, name] = endingSignals[i];
+        const std::size_t turns = signal == SIGTERM ? 4 : 1;
+        for (std::size_t turn = 0; turn < turns; ++turn) {
+            const Who who = (i + turn) % 2 == 0 ? Who::Root : Who::User;
+            const bool replacing = (i + turn / 2) % 2 == 1;
+            QTest::addRow("%s, %s, %s", qPrintable(name),
+                replacing ? "replacing a file" : "a new file", nameOf(who))
+                << who << signal << name << replacing;
+        }
     }
-    QTest::addRow("SIGINT, a new file, as root") << Who::Root << int(SIGINT) << false;
-    QTest::addRow("SIGHUP, replacing a file, as root") << Who::Root << int(SIGHUP) << true;
 }
 
 void TstOutputFiles::interruptions()
 {
     QFETCH(Who, who);
     QFETCH(int, signal);
+    QFETCH(QString, name);
     QFETCH(bool, replacing);
     if (!isRoot())
         QSKIP("holding the tool's opening of files (fanotify) needs root");
@@ -771,12 +846,197 @@ void TstOutputFiles::interruptions()
     const Run run = finish(process);
     QVERIFY2(signalled, ("the tool never opened a temporary: " + run.err).constData());
     QCOMPARE(QString::fromUtf8(run.err),
-        QStringLiteral("zelks-render: прервано сигналом %1\n")
-            .arg(QString::fromLatin1(sigabbrev_np(signal)).prepend(QStringLiteral("SIG"))));
+        QStringLiteral("zelks-render: прервано сигналом %1\n").arg(name));
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(entries(folder.path), folder.entriesBefore);
     if (replacing)
         QCOMPARE(fileBytes(folder.file(QStringLiteral("out.png"))), QByteArray("old"));
+}
+
+// A signal that comes once the picture is in place, held back by the tool while it renames the
+// temporary or writes the last bytes in place: the run has done its work and says so, exit code
+// 0 and no word. The signal is sent as the tool enters that system call (strace's injection),
+// and, for the contrast, while it writes the temporary, where it ends the run.
+void TstOutputFiles::signalAtTheEnd_data()
+{
+    QTest::addColumn<Prepare>("prepare");
+    QTest::addColumn<QString>("call"); // strace's name of the call the signal comes at
+    QTest::addColumn<bool>("finished");
+    const Prepare none = [](Folder&) { return QString(); };
+    const Prepare oldFile
+        = [](Folder& f) { return f.old("out.png") ? QString() : QStringLiteral("no file"); };
+    QTest::newRow("the rename of a new file") << none << "renameat" << true;
+    QTest::newRow("the rename that replaces a file") << oldFile << "renameat" << true;
+    QTest::newRow("the write in place of a file with a second link")
+        << Prepare(fileWithSecondLink) << "pwrite64" << true;
+    QTest::newRow("the write of the temporary, replacing a file") << oldFile << "write" << false;
+}
+
+void TstOutputFiles::signalAtTheEnd()
+{
+    QFETCH(Prepare, prepare);
+    QFETCH(QString, call);
+    QFETCH(bool, finished);
+    if (!installed(QStringLiteral("strace")))
+        QSKIP("strace (package strace) is not installed");
+    Folder folder;
+    QVERIFY(makeFolder(folder, Who::Root));
+    folder.picture = pictureFor({});
+    if (const QString why = prepare(folder); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    folder.entriesBefore = entries(folder.path);
+
+    QProcess process;
+    process.setWorkingDirectory(folder.path);
+    process.start(QStringLiteral("strace"),
+        { QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+            QStringLiteral("-e"), QStringLiteral("trace=") + call, QStringLiteral("-e"),
+            QStringLiteral("inject=%1:signal=SIGTERM:when=1").arg(call), toolPath,
+            QStringLiteral("-o"), QStringLiteral("out.png") });
+    const Run run = finish(process);
+    if (run.exitCode != 0 && run.err.startsWith("strace:"))
+        QSKIP(qPrintable("strace cannot trace here: " + QString::fromUtf8(run.err)));
+    if (finished) {
+        QCOMPARE(QString::fromUtf8(run.err), QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(fileBytes(folder.file(QStringLiteral("out.png"))), folder.picture);
+        QCOMPARE(entries(folder.path),
+            folder.entriesBefore.isEmpty() ? QStringList { "out.png" } : folder.entriesBefore);
+    } else {
+        QCOMPARE(QString::fromUtf8(run.err),
+            QStringLiteral("zelks-render: прервано сигналом SIGTERM\n"));
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(fileBytes(folder.file(QStringLiteral("out.png"))), QByteArray("old"));
+        QCOMPARE(entries(folder.path), folder.entriesBefore);
+    }
+}
+
+// The kernel's rules for sticky world-writable folders, fs.protected_regular and
+// fs.protected_fifos, and the permissions: zelks-render's -o must be allowed or refused exactly
+// where the shell's > is, for the same user, file and folder, under each setting; and a refused
+// run leaves the file as it was (no replacement by a new file). The test sets the two values of
+// the whole machine, so CTest runs it alone (writers.outputfiles.sharedfolders), between a
+// fixture that saves the old values and one that puts them back, whatever happens here; run
+// otherwise it is skipped.
+struct Setting {
+    int regular;
+    int fifos;
+};
+
+enum class Target { Own, OthersFile, OthersFifo };
+
+Q_DECLARE_METATYPE(Setting)
+Q_DECLARE_METATYPE(Target)
+
+void TstOutputFiles::sharedFolders_data()
+{
+    QTest::addColumn<Setting>("setting");
+    QTest::addColumn<bool>("sticky");
+    QTest::addColumn<Who>("who");
+    QTest::addColumn<Target>("target");
+    const std::pair<const char*, Setting> settings[] = { { "protection off", { 0, 0 } },
+        { "protection on", { 1, 1 } }, { "Debian's protection", { 2, 1 } } };
+    const std::pair<const char*, Target> targets[] = { { "own file", Target::Own },
+        { "other user's file", Target::OthersFile }, { "other user's FIFO", Target::OthersFifo } };
+    for (const auto& [settingName, setting] : settings)
+        for (bool sticky : { true, false })
+            for (Who who : { Who::Root, Who::User })
+                for (const auto& [targetName, target] : targets)
+                    QTest::addRow("%s, %s folder, %s, %s", settingName, sticky ? "sticky" : "plain",
+                        targetName, who == Who::Root ? "as root" : "as a user")
+                        << setting << sticky << who << target;
+}
+
+void TstOutputFiles::sharedFolders()
+{
+    QFETCH(Setting, setting);
+    QFETCH(bool, sticky);
+    QFETCH(Who, who);
+    QFETCH(Target, target);
+    if (qEnvironmentVariableIsEmpty("ZELKS_SYSCTLS_SAVED"))
+        QSKIP("changes the machine's fs.protected_regular and fs.protected_fifos: CTest runs it "
+              "alone, as writers.outputfiles.sharedfolders");
+    if (!isRoot())
+        QSKIP("sets sysctls and makes files of other users: run as root");
+    if (!QFile::exists(qEnvironmentVariable("ZELKS_SYSCTLS_SAVED")))
+        QSKIP("/proc/sys cannot be written here, so fs.protected_regular and fs.protected_fifos "
+              "cannot be set");
+    if (!installed(QStringLiteral("setpriv")))
+        QSKIP("setpriv (package util-linux) is not installed");
+    QVERIFY(writeSysctl("protected_regular", setting.regular));
+    QVERIFY(writeSysctl("protected_fifos", setting.fifos));
+
+    const uid_t runner = who == Who::Root ? 0 : unusedId(61000);
+    const uid_t other = unusedId(runner == 0 ? 61000 : runner + 1);
+    // One fresh folder for the shell's verdict and one for the tool's, set up alike.
+    struct Place {
+        QString folder;
+        QString name = QStringLiteral("t.png");
+        int fifo = -1; // held open for reading and writing, so that openings do not block
+        QString path() const { return folder + u'/' + name; }
+    };
+    auto setUp = [&](Place& place) -> bool {
+        place.folder = m_root.filePath(QStringLiteral("case-%1").arg(++m_folders));
+        if (!QDir().mkpath(place.folder)
+            || ::chmod(local(place.folder), sticky ? 01777 : 0777) != 0)
+            return false;
+        const uid_t owner = target == Target::Own ? runner : other;
+        if (target == Target::OthersFifo) {
+            if (::mkfifo(local(place.path()), 0666) != 0)
+                return false;
+            place.fifo = ::open(local(place.path()), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        } else if (!writeFile(place.path(), "old")) {
+            return false;
+        }
+        return ::chown(local(place.path()), owner, owner) == 0
+            && ::chmod(local(place.path()), target == Target::Own ? 0644 : 0666) == 0
+            && (target != Target::OthersFifo || place.fifo >= 0);
+    };
+    auto fifoBytes = [](int fifo) {
+        QByteArray bytes;
+        char buffer[65536];
+        for (ssize_t got; (got = ::read(fifo, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, got);
+        return bytes;
+    };
+    Place shell;
+    Place tool;
+    const auto closeFifos = qScopeGuard([&] {
+        for (const Place* place : { &shell, &tool })
+            if (place->fifo >= 0)
+                ::close(place->fifo);
+    });
+    QVERIFY(setUp(shell));
+    QVERIFY(setUp(tool));
+    const struct stat before = statOf(tool.path());
+
+    const int shellCode = runAs(runner, shell.folder, QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("echo X > \"$1\""), QStringLiteral("sh"),
+            shell.name });
+    const int toolCode = runAs(runner, tool.folder, toolPath, { QStringLiteral("-o"), tool.name });
+    QVERIFY(shellCode == 0 || shellCode == 2);
+    QVERIFY(toolCode == 0 || toolCode == 2);
+
+    // What the kernel is expected to decide: in a sticky world-writable folder a file of neither
+    // the runner nor the folder's owner (root) is refused once its kind is protected.
+    const bool protectedKind
+        = target == Target::OthersFifo ? setting.fifos > 0 : setting.regular > 0;
+    const bool refused = sticky && target != Target::Own && protectedKind;
+    QCOMPARE(shellCode != 0, refused);
+    QCOMPARE(toolCode != 0, shellCode != 0);
+
+    const QByteArray picture = pictureFor({});
+    const struct stat after = statOf(tool.path());
+    if (refused) // nothing replaced the file by a new one
+        QCOMPARE(after.st_ino, before.st_ino);
+    if (target == Target::OthersFifo) {
+        QVERIFY(S_ISFIFO(after.st_mode));
+        QCOMPARE(fifoBytes(tool.fifo), refused ? QByteArray() : picture);
+    } else {
+        QCOMPARE(fileBytes(tool.path()), refused ? QByteArray("old") : picture);
+        QCOMPARE(after.st_uid, target == Target::Own ? runner : other);
+    }
+    QCOMPARE(entries(tool.folder), QStringList { tool.name });
 }
 
 // Ten runs at once on one name: each ends well, and the name holds one whole picture, with what
