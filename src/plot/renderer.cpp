@@ -59,11 +59,13 @@ struct Sample {
 
 class PictureDrawer {
 public:
-    PictureDrawer(const PlotParams& params, std::int32_t width, std::int32_t height, Canvas& canvas)
+    PictureDrawer(const PlotParams& params, std::int32_t width, std::int32_t height, Canvas& canvas,
+        std::int64_t budget)
         : m_p(params)
         , m_width(width)
         , m_height(height)
         , m_canvas(canvas)
+        , m_budget(std::max<std::int64_t>(budget, 2))
         , m_startPhase(static_cast<long double>(params.Phase1) * quarterTurn)
         , m_startPhaseDouble(static_cast<double>(m_startPhase))
         , m_baseline { saturate(Wide { 2 } * params.unit), saturate(Wide { 5 } * params.unit),
@@ -251,20 +253,20 @@ private:
         // One sample for every whole i with 0 <= i < bound.
         const long double all = ceill(bound);
         const std::int64_t count
-            = all <= sampleBudget ? static_cast<std::int64_t>(all) : visibleSampleCount(all);
-        if (count <= sampleBudget) {
+            = all <= m_budget ? static_cast<std::int64_t>(all) : visibleSampleCount(all);
+        if (count <= m_budget) {
             for (std::int64_t i = 0; i < count; ++i)
                 drawSample(i);
             return;
         }
         // Still too many: sample k of the budget is floor(k (count - 1) / (budget - 1)), an
         // even spread that keeps the first and the last, stepped without overflow.
-        const std::int64_t intervals = sampleBudget - 1;
+        const std::int64_t intervals = m_budget - 1;
         const std::int64_t wholeStep = (count - 1) / intervals;
         const std::int64_t partStep = (count - 1) % intervals;
         std::int64_t i = 0;
         std::int64_t part = 0;
-        for (std::int64_t k = 0; k < sampleBudget; ++k) {
+        for (std::int64_t k = 0; k < m_budget; ++k) {
             drawSample(i);
             i += wholeStep;
             part += partStep;
@@ -279,6 +281,7 @@ private:
     const std::int32_t m_width;
     const std::int32_t m_height;
     Canvas& m_canvas;
+    const std::int64_t m_budget;
     const long double m_startPhase;
     const double m_startPhaseDouble;
     const std::int32_t m_baseline[3];
@@ -289,9 +292,10 @@ private:
 
 } // namespace
 
-void render(const PlotParams& params, std::int32_t width, std::int32_t height, Canvas& canvas)
+void render(const PlotParams& params, std::int32_t width, std::int32_t height, Canvas& canvas,
+    std::int64_t budget)
 {
-    PictureDrawer(params, width, height, canvas).draw();
+    PictureDrawer(params, width, height, canvas, budget).draw();
 }
 
 } // namespace plot

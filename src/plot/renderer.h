@@ -23,11 +23,13 @@ inline constexpr std::int32_t axisInset = 20;
 
 // Draws the whole picture on a plot area of width x height pixels. Any 32-bit values are
 // accepted, with no overflow: products and sums that can leave 32 bits are computed wide and
-// coordinates beyond the 32-bit range saturate. The work is bounded by sampleBudget samples and,
+// coordinates beyond the 32-bit range saturate. The work is bounded by budget samples (the
+// program's sampleBudget; a test that draws many pictures may ask for fewer, at least 2) and,
 // for a period count beyond its box's range, by the period markers up to the first one past the
 // plot area's edge on the side they run to: right of the vertical axis for a positive scale, left
 // of it (x below 0) for a negative one. A marker step is at least 6 pixels, so that is at most
 // max(width, 21) / 6 + 2 markers.
-void render(const PlotParams& params, std::int32_t width, std::int32_t height, Canvas& canvas);
+void render(const PlotParams& params, std::int32_t width, std::int32_t height, Canvas& canvas,
+    std::int64_t budget = sampleBudget);
 
 } // namespace plot

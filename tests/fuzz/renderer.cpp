@@ -1,10 +1,12 @@
-// The renderer on any 32-bit parameters and plot-area sizes (widths up to 2^16). Every paint must
-// stay within its bound on work: sampleBudget samples and, for a period count beyond its box, the
-// period markers up to the first past the plot area's edge on their side (at most max(width, 21) /
-// 6 + 2). When every sample is drawn (the bound B needs at most sampleBudget of them), the picture
-// must be what the drawing formulas give, worked out here on their own in extended precision with
-// wide integers, coordinates saturating at the 32-bit limits: every operation, and the curves'
-// y for a spread of samples that the parameters shift.
+// The renderer on any 32-bit parameters and plot-area sizes (widths up to 2^12), with a sample
+// budget of 2 to 256 in place of the program's: the same code draws each picture in a few hundred
+// samples at most, so that the fuzzer tries many more parameter sets in its time. Every paint
+// must stay within its bound on work: the budget's samples and, for a period count beyond its
+// box, the period markers up to the first past the plot area's edge on their side (at most
+// max(width, 21) / 6 + 2). When every sample is drawn (the bound B needs at most the budget's
+// samples), the picture must be what the drawing formulas give, worked out here on their own in
+// extended precision with wide integers, coordinates saturating at the 32-bit limits: every
+// operation, and the curves' y for a spread of samples that the parameters shift.
 #include "plot/renderer.h"
 
 #include "plot/recordingcanvas.h"
@@ -114,10 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.Detail1 = value(input, 1, 100);
     p.unit = input.ConsumeBool() ? 30 : input.ConsumeIntegral<std::int32_t>();
     // The markers' work grows with the width, one per 6 pixels, as it must: every marker short
-    // of the far edge is visible. Widths beyond 2^16 (X11 windows stop at 32767 pixels) would
-    // only make runs slow, so they are brought down to it.
-    const std::int32_t w = std::min(value(input, 361, 2000), std::int32_t { 1 } << 16);
+    // of the far edge is visible. Wider areas (X11 windows reach 32767 pixels) take the same
+    // paths, only slower, so widths are brought down to 2^12.
+    const std::int32_t w = std::min(value(input, 361, 2000), std::int32_t { 1 } << 12);
     const std::int32_t h = value(input, 361, 2000);
+    // Last, so that an input that ends before it gets the largest.
+    const std::int64_t budget = 256 - input.ConsumeIntegralInRange<std::int64_t>(0, 254);
 
     const int64_t markerBound = p.NumP1 < 0 ? 0
         : p.NumP1 <= 20                     ? int64_t { p.NumP1 } + 1
@@ -127,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // much as the paint itself.
     static std::vector<Operation> recorded;
     recorded.clear();
-    BoundedRecording canvas(recorded, 15 + 2 * markerBound + 9 * plot::sampleBudget, p, w, h);
-    plot::render(p, w, h, canvas);
+    BoundedRecording canvas(recorded, 15 + 2 * markerBound + 9 * budget, p, w, h);
+    plot::render(p, w, h, canvas, budget);
     const std::vector<Operation>& ops = canvas.operations();
 
     // The frame: fill, two axes, three baselines.
@@ -149,9 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // How many samples the formulas ask for, and whether they are all drawn.
     const long double bound = formulas::sampleBound<long double>(p);
     const long double wanted = bound > 0 ? ceill(bound) : 0;
-    const bool everySample = wanted <= plot::sampleBudget;
-    const std::size_t samples = everySample ? static_cast<std::size_t>(wanted)
-                                            : static_cast<std::size_t>(plot::sampleBudget);
+    const bool everySample = wanted <= budget;
+    const std::size_t samples
+        = everySample ? static_cast<std::size_t>(wanted) : static_cast<std::size_t>(budget);
 
     // Markers: what is left before the samples, two operations each.
     const std::size_t rest = ops.size() - frame;
@@ -167,8 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             && std::get<op::MoveTo>(ops[frame + markerOps]).y == clamp32(Wide { h } - 15))
             markerOps += 2;
         const std::size_t curveOps = ops.size() - frame - markerOps;
-        if (curveOps % 9 != 0 || curveOps / 9 > static_cast<std::size_t>(plot::sampleBudget)
-            || curveOps == 0)
+        if (curveOps % 9 != 0 || curveOps / 9 > static_cast<std::size_t>(budget) || curveOps == 0)
             fail("more samples than the budget, or a broken sample", p, w, h);
     }
     if (markerOps % 2 != 0)
