@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "text/terminalcharset.h"
 #include "text/text.h"
 #include "version.h"
 
@@ -140,9 +141,12 @@ std::optional<int> answerFromTerminal(std::span<const std::string_view> args)
     const std::optional<Answer> answer = requestedAnswer(args);
     if (!answer)
         return std::nullopt;
-    const std::string text = *answer == Answer::Help ? helpText() : versionText();
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fputs("zelks: не удаётся писать в стандартный вывод\n", stderr);
+    const std::string answered
+        = text::inTerminalCharset(*answer == Answer::Help ? helpText() : versionText());
+    if (std::fputs(answered.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fputs(
+            text::inTerminalCharset("zelks: не удаётся писать в стандартный вывод\n").c_str(),
+            stderr);
         return 1;
     }
     return 0;

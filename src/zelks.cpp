@@ -12,6 +12,7 @@
 #include "app/platformorder.h"
 #include "app/sessionenvironment.h"
 #include "commandline.h"
+#include "text/terminalcharset.h"
 #include "zelk.h"
 
 #include <cstdio>
@@ -25,12 +26,17 @@ int main(int argc, char** argv)
     if (const std::optional<int> answered = cli::answerFromTerminal(args))
         return *answered;
     if (!app::displayAvailable() && !cli::namesDisplay(args)) {
-        std::fputs(app::noDisplayMessage(), stderr);
+        std::fputs(text::inTerminalCharset(app::noDisplayMessage()).c_str(), stderr);
         return 1;
     }
+    // First, so that the filters installed after it pass Qt's messages on to it.
+    app::reportDisplayLoss();
     app::settleSessionEnvironment();
     if (app::settleWaylandStart(cli::platformOption(args)) == app::WaylandStart::Impossible) {
-        std::fputs(app::unreachableDisplayMessage(cli::displayOptions(args)).c_str(), stderr);
+        std::fputs(
+            text::inTerminalCharset(app::unreachableDisplayMessage(cli::displayOptions(args)))
+                .c_str(),
+            stderr);
         return 1;
     }
     std::optional<app::GuardedApplication> application;
@@ -46,6 +52,7 @@ int main(int argc, char** argv)
         form.emplace();
         // The platform window is made here, where some platforms fail for want of a screen.
         form->show();
+        guard.requireWindow(form->windowHandle());
     }
     return application->exec();
 }

@@ -1,11 +1,14 @@
 #include "app/displaycheck.h"
 
 #include "app/sessionenvironment.h"
+#include "text/terminalcharset.h"
 #include "text/text.h"
 
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -74,14 +77,48 @@ std::vector<std::string> missingPlatforms(const QList<HeldMessage>& held)
 
 [[noreturn]] void endStart(const std::string& message)
 {
-    std::fputs(message.c_str(), stderr);
+    std::fputs(text::inTerminalCharset(message).c_str(), stderr);
     std::fflush(stderr);
     // The application object may be half made; nothing of it may run down.
     std::_Exit(1);
 }
 
+// Qt's words for a display connection that broke, after which it ends the program: the xcb
+// plugin's (from its event loop, or from Xlib's I/O error handler) and the Wayland plugin's.
+// Qt tells this only so.
+bool isDisplayLoss(const QString& text, bool& wayland)
+{
+    wayland = text.startsWith(QLatin1String("The Wayland connection"));
+    return text.startsWith(QLatin1String("The X11 connection broke"))
+        || text.startsWith(QLatin1String("The Wayland connection broke"))
+        || text.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
+}
+
+// Ends the program with the display's line if message says the connection broke.
+void endOnDisplayLoss(const QString& message)
+{
+    if (bool wayland = false; isDisplayLoss(message, wayland)) {
+        std::fputs(text::inTerminalCharset(displayLostMessage(wayland)).c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
+void writeInTerminalCharset(
+    QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    endOnDisplayLoss(message);
+    const QString line = qFormatLogMessage(type, context, message) + u'\n';
+    const QByteArray utf8 = line.toUtf8();
+    std::fputs(
+        text::inTerminalCharset(std::string_view(utf8.constData(), utf8.size())).c_str(), stderr);
+    std::fflush(stderr);
+}
+
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    // A display that goes away while the window starts: Qt ends the program after this message.
+    endOnDisplayLoss(text);
     if (type == QtFatalMsg) {
         const std::string commandLine = starting ? starting->commandLine : std::string();
         const std::vector<std::string> missing
@@ -137,10 +174,34 @@ std::string missingPlatformMessage(
         + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
 }
 
+void reportDisplayLoss()
+{
+    qInstallMessageHandler(writeInTerminalCharset);
+}
+
+const char* displayLostMessage(bool wayland)
+{
+    return wayland ? "zelks: связь с композитором Wayland потеряна, окно закрыто\n"
+                   : "zelks: связь с X-сервером потеряна, окно закрыто\n";
+}
+
 PlatformStartGuard::PlatformStartGuard(std::string commandLine)
 {
     starting.emplace(StartState { std::move(commandLine), {} });
     m_previous = qInstallMessageHandler(holdOrEnd);
+}
+
+void PlatformStartGuard::requireWindow(const QWindow* window) const
+{
+    // A platform that cannot show this kind of surface still makes a platform window for it;
+    // only its message tells (vkkhrdisplay's: "only supports QWindow with surfaceType ==
+    // VulkanSurface").
+    const bool surfaceRefused = starting
+        && std::any_of(starting->held.cbegin(), starting->held.cend(), [](const HeldMessage& m) {
+               return m.text.contains(QLatin1String("only supports QWindow with surfaceType"));
+           });
+    if (!window || !window->handle() || surfaceRefused)
+        endStart(unreachableDisplayMessage(starting ? starting->commandLine : std::string()));
 }
 
 PlatformStartGuard::~PlatformStartGuard()

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+class QWindow;
+
 namespace app {
 
 // True when Qt can be expected to find a display: an X11 or Wayland display is named, or a Qt
@@ -27,6 +29,16 @@ std::string unreachableDisplayMessage(std::string_view commandLine = {});
 std::string missingPlatformMessage(
     const std::vector<std::string>& platforms, std::string_view commandLine = {});
 
+// From now on Qt's messages reach stderr as Qt's own handler formats them, but in the terminal's
+// charset; and when the connection to the display breaks (the X server or the Wayland compositor
+// went away), where Qt would print its English line and end the program, one Russian line is
+// printed and the program ends at once with exit code 1, as Qt would end it: nothing of the
+// window can be run down without its display.
+void reportDisplayLoss();
+
+// The line for a display that went away; wayland: the compositor's, else the X server's.
+const char* displayLostMessage(bool wayland);
+
 // Held while the application object is made and the window first shown. Qt ends the process with
 // its own fatal message, several lines of English and an abort, when its platform plugin is
 // missing or cannot reach its display, or when a platform that started without a screen is asked
@@ -35,11 +47,16 @@ std::string missingPlatformMessage(
 // else unreachableDisplayMessage(). The lesser messages of the start are held back meanwhile, so
 // that nothing precedes that line; if the start succeeds they are passed on as they came, each
 // with its category, when the guard goes.
+//
+// A platform that makes no window for widgets (vkkhrdisplay shows Vulkan surfaces only) ends the
+// same way once requireWindow() finds none.
 class PlatformStartGuard {
 public:
     // commandLine: the display options given on the command line, for the message.
     explicit PlatformStartGuard(std::string commandLine = {});
     ~PlatformStartGuard();
+    // Ends the program as above unless the window shown has a platform window.
+    void requireWindow(const QWindow* window) const;
     PlatformStartGuard(const PlatformStartGuard&) = delete;
     PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
 

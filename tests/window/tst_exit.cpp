@@ -153,6 +153,10 @@ void TstExit::withoutDisplay_data()
         << QStringList { "-platform",
                "linuxfb:fb=" + m_dir.filePath(QStringLiteral("fb0")) + ":nographicsmodeswitch" }
         << display << "-platform linuxfb:fb=";
+    // Its screens take Vulkan surfaces only: no window of widgets.
+    QTest::newRow("vkkhrdisplay, which makes no window")
+        << Environment { { "QT_QPA_PLATFORM", "vkkhrdisplay" } } << QStringList {} << display
+        << "QT_QPA_PLATFORM=vkkhrdisplay";
     QTest::newRow("a newline in the display name")
         << Environment { { "DISPLAY", dead + "\nmore" } } << QStringList {} << display
         << "DISPLAY=" + dead + "\\nmore";
