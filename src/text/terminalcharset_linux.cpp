@@ -17,6 +17,14 @@ const iconv_t noConverter = reinterpret_cast<iconv_t>(-1);
 struct TerminalCharset {
     locale_t locale = nullptr;
     iconv_t converter = noConverter;
+
+    ~TerminalCharset()
+    {
+        if (converter != noConverter)
+            ::iconv_close(converter);
+        if (locale)
+            ::freelocale(locale);
+    }
 };
 
 const TerminalCharset& terminalCharset()
