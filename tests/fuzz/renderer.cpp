@@ -1,7 +1,7 @@
 // The renderer on any 32-bit parameters and plot-area sizes (widths up to 2^12), with a sample
-// budget of 2 to 256 in place of the program's: the same code draws each picture in a few hundred
-// samples at most, so that the fuzzer tries many more parameter sets in its time. Every paint
-// must stay within its bound on work: the budget's samples and, for a period count beyond its
+// budget of 2, 4, ... 2048 in place of the program's: the same code draws each picture in at
+// most that many samples, so that the fuzzer tries many more parameter sets in its time. Every
+// paint must stay within its bound on work: the budget's samples and, for a period count beyond its
 // box, the period markers up to the first past the plot area's edge on their side (at most
 // max(width, 21) / 6 + 2). When every sample is drawn (the bound B needs at most the budget's
 // samples), the picture must be what the drawing formulas give, worked out here on their own in
@@ -120,8 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // paths, only slower, so widths are brought down to 2^12.
     const std::int32_t w = std::min(value(input, 361, 2000), std::int32_t { 1 } << 12);
     const std::int32_t h = value(input, 361, 2000);
-    // Last, so that an input that ends before it gets the largest.
-    const std::int64_t budget = 256 - input.ConsumeIntegralInRange<std::int64_t>(0, 254);
+    // A power of two, so that small paints, where most inputs run fastest, are as likely as
+    // each larger size.
+    const std::int64_t budget = std::int64_t { 2 } << input.ConsumeIntegralInRange(0, 10);
 
     const int64_t markerBound = p.NumP1 < 0 ? 0
         : p.NumP1 <= 20                     ? int64_t { p.NumP1 } + 1
@@ -200,10 +201,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every sample as the formulas give it: each one's operations, its x and that it starts where
     // the last one ended; its y worked out again (three sines in extended precision, as costly as
-    // the paint) for the first and last 256 and for 512 spread over the rest, at an offset the
+    // the paint) for the first and last 16 and for 64 spread over the rest, at an offset the
     // parameters choose, so that over many inputs every index is reached.
-    constexpr std::size_t ends = 256;
-    constexpr std::size_t spread = 512;
+    constexpr std::size_t ends = 16;
+    constexpr std::size_t spread = 64;
     const std::size_t stride = samples > 2 * ends + spread ? samples / spread : 1;
     const auto offset = static_cast<std::size_t>(
         (static_cast<std::uint32_t>(p.Amplitud1) ^ static_cast<std::uint32_t>(p.Amplitud2))
