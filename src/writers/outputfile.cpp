@@ -138,13 +138,6 @@ private:
     int m_fd;
 };
 
-// Some file systems report a lack of space only when the data reach the disk; devices and
-// pseudo-files that cannot be synchronised say so with EINVAL or EROFS.
-int synchronise(int fd)
-{
-    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
-}
-
 // The temporary beside the target: a name of fixed length, so that any name the folder takes
 // works, hidden, and removed unless it took the target's name.
 class Temporary {
@@ -259,8 +252,6 @@ Failure openFailure(int error, bool throughLink)
     case EPERM:
         return { throughLink ? "нет прав на запись по этой символической ссылке"
                              : "нет прав на запись в этот файл" };
-    case ETXTBSY:
-        return { "это программа, которая сейчас выполняется" };
     default:
         return { systemReason(error) };
     }
@@ -331,21 +322,15 @@ bool attributeNames(int fd, std::vector<std::string>& names)
     }
 }
 
-// File capabilities are privileges, like the setuid bit, and are not handed on to a picture.
-bool isPrivilege(const std::string& name)
-{
-    return name == "security.capability";
-}
-
 // Gives to the extended attributes from has and takes away those it does not have (a default ACL
-// of the folder, say); false when any of that fails.
+// of the folder, say); false when any of that fails. File capabilities among them do not reach
+// the picture: the kernel takes them from a file at its first write.
 bool copyAttributes(int from, int to)
 {
     std::vector<std::string> names;
     std::vector<std::string> present;
     if (!attributeNames(from, names) || !attributeNames(to, present))
         return false;
-    std::erase_if(names, isPrivilege);
     for (const std::string& name : present)
         if (std::find(names.begin(), names.end(), name) == names.end()
             && ::fremovexattr(to, name.c_str()) != 0)
@@ -387,15 +372,12 @@ bool copyMetadata(int from, const struct stat& original, int to)
     return ::fchmod(to, original.st_mode & permissionBits) == 0;
 }
 
-// Writes the whole picture to the temporary, to the disk, and closes it.
+// Writes the whole content to the temporary and closes it.
 std::optional<Failure> fillTemporary(Temporary& temporary, const FileContent& content)
 {
     if (std::optional<Failure> failure = content.writeTo(temporary.fd(), true))
         return failure;
-    int error = synchronise(temporary.fd());
-    if (const int closed = temporary.close(); error == 0)
-        error = closed;
-    if (error != 0)
+    if (const int error = temporary.close())
         return writeFailure(error, S_IFREG);
     return std::nullopt;
 }
@@ -463,8 +445,6 @@ std::optional<Failure> writeInPlace(
             if (end < 0 || ::ftruncate(fd, end) != 0)
                 error = errno;
         }
-        if (!failure && error == 0)
-            error = synchronise(fd);
         if (!failure && error != 0)
             failure = writeFailure(error, S_IFREG);
         // The first error is the one reported; a failure to empty the file again adds nothing.

@@ -360,6 +360,54 @@ QString setIdFile(Folder& folder)
                                                         : QStringLiteral("cannot make the file");
 }
 
+QString setIdFileWithSecondLink(Folder& folder)
+{
+    if (const QString why = setIdFile(folder); !why.isEmpty())
+        return why;
+    return ::link(local(folder.file(QStringLiteral("out.png"))),
+               local(folder.file(QStringLiteral("other.png"))))
+            == 0
+        ? QString()
+        : QStringLiteral("no hard links here");
+}
+
+// File capabilities (CAP_NET_RAW permitted and effective, as setcap cap_net_raw+ep sets them),
+// which only root may give.
+QString fileWithCapabilities(Folder& folder)
+{
+    if (!folder.old(QStringLiteral("out.png"), 0755))
+        return QStringLiteral("cannot make the file");
+    const quint32 capabilities[] = { 0x02000001, 1u << 13, 0, 0, 0 };
+    if (::setxattr(local(folder.file(QStringLiteral("out.png"))), "security.capability",
+            capabilities, sizeof capabilities, 0)
+        != 0)
+        return QStringLiteral("no file capabilities on this file system: ")
+            + qt_error_string(errno);
+    return {};
+}
+
+// A file without an ACL in a folder whose default ACL a new file there takes.
+QString folderWithDefaultAcl(Folder& folder)
+{
+    if (!folder.old(QStringLiteral("out.png"), 0640))
+        return QStringLiteral("cannot make the file");
+    QProcess setfacl;
+    setfacl.start(QStringLiteral("setfacl"),
+        { QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("u:65533:rw"), folder.path });
+    if (!setfacl.waitForFinished() || setfacl.exitStatus() != QProcess::NormalExit
+        || setfacl.exitCode() != 0)
+        return QStringLiteral("setfacl (package acl) is missing or ACLs are off here");
+    return watch(folder, QStringLiteral("out.png"));
+}
+
+// A link to a file not made yet, which the kernel makes where the link leads.
+QString linkLeadingNowhere(Folder& folder)
+{
+    return QFile::link(QStringLiteral("made.flac"), folder.file(QStringLiteral("out.flac")))
+        ? QString()
+        : QStringLiteral("cannot make the link");
+}
+
 QString fileWithSecondLink(Folder& folder)
 {
     if (!folder.old(QStringLiteral("out.png"))
@@ -473,6 +521,30 @@ void setIdBitsDropped(Folder& folder, const Run&)
     const struct stat st = statOf(folder.file(QStringLiteral("out.png")));
     QCOMPARE(st.st_mode, mode_t(S_IFREG | 0755));
     QCOMPARE(st.st_uid, idOf(folder.who));
+}
+
+void bothLinksLostTheSetIdBits(Folder& folder, const Run& run)
+{
+    setIdBitsDropped(folder, run);
+    QCOMPARE(fileBytes(folder.file(QStringLiteral("other.png"))), folder.picture);
+}
+
+void capabilitiesDropped(Folder& folder, const Run&)
+{
+    const QString out = folder.file(QStringLiteral("out.png"));
+    QCOMPARE(fileBytes(out), folder.picture);
+    QVERIFY(attributesOf(out).count("security.capability") == 0);
+    QCOMPARE(statOf(out).st_mode, mode_t(S_IFREG | 0755));
+    QCOMPARE(statOf(out).st_uid, idOf(folder.who));
+}
+
+// The file made through the link, left empty by a write that failed halfway.
+void madeFileLeftEmpty(Folder& folder, const Run&)
+{
+    QVERIFY(S_ISLNK(statOf(folder.file(QStringLiteral("out.flac"))).st_mode));
+    QVERIFY(S_ISREG(statOf(folder.file(QStringLiteral("made.flac"))).st_mode));
+    QCOMPARE(fileBytes(folder.file(QStringLiteral("made.flac"))), QByteArray());
+    QCOMPARE(entries(folder.path), (QStringList { "made.flac", "out.flac" }));
 }
 
 void newFile(Folder& folder, const Run&)
@@ -688,6 +760,12 @@ void TstOutputFiles::files_data()
         { "out.png", richFile(false), 0, {}, keptMetadata("out.png", {}) });
     both("a setuid and setgid file loses both bits",
         { "out.png", setIdFile, 0, {}, setIdBitsDropped });
+    both("a setuid and setgid file with a second link loses both bits",
+        { "out.png", setIdFileWithSecondLink, 0, {}, bothLinksLostTheSetIdBits });
+    both("a file with file capabilities loses them",
+        { "out.png", fileWithCapabilities, 0, {}, capabilitiesDropped });
+    both("a file without an ACL in a folder with a default ACL keeps none",
+        { "out.png", folderWithDefaultAcl, 0, {}, keptMetadata("out.png", {}) });
     const QString longest = QString(251, u'x') + QStringLiteral(".png");
     both("a name of 255 bytes", { longest, {}, 0, {}, onlyFile(longest) });
     both("beyond the file-size limit",
@@ -695,6 +773,10 @@ void TstOutputFiles::files_data()
     both("beyond the file-size limit, a file with a second link",
         { "out.png", fileWithSecondLink, 2, "файл больше допустимого размера", oldKept("out.png"),
             1024 });
+    // A FLAC's length is not known before it is written, so the limit is met halfway.
+    both("beyond the file-size limit, a FLAC through a link that leads nowhere",
+        { "out.flac", linkLeadingNowhere, 2, "файл больше допустимого размера", madeFileLeftEmpty,
+            1024, { "--seconds", "1" } });
     both("a full file system",
         { "full/out.png", fullFileSystem(false), 2, "нет места на диске", fullFolderUnchanged });
     // A picture larger than the page the old content takes.
