@@ -2,10 +2,11 @@
 // SVG drawing or a listing of the drawing operations, or writes its curves as sound, a WAV, FLAC
 // or Ogg Vorbis file; a file or standard output. See usageText() for the command line.
 //
-// Every failure, a lack of memory, SIGTERM, SIGINT, SIGHUP and the file-size limit included, ends
-// with exit code 2 and one line on stderr; a new or replaced picture or sound file is then neither
-// written nor touched. A broken pipe ends the program quietly, by SIGPIPE, as it ends other Unix
-// tools.
+// Every failure, a lack of memory, a signal that ends a program (SIGTERM, SIGINT, SIGHUP, SIGQUIT
+// ...) and the file-size limit included, ends with exit code 2 and one line on stderr, in the
+// terminal's charset; a new or replaced picture or sound file is then neither written nor
+// touched. Once the file is in place the run has succeeded, whatever signal comes. A broken pipe
+// ends the program quietly, by SIGPIPE, as it ends other Unix tools.
 #include "commandline.h"
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"
@@ -215,8 +216,8 @@ int run(int argc, char** argv)
         return 0;
     }
     if (std::holds_alternative<render::ShowVersion>(parsed)) {
-        if (std::optional<writers::Failure> failure
-            = writeOut([](std::ostream& out) { out << cli::versionText(); }))
+        if (std::optional<writers::Failure> failure = writeOut(
+                [](std::ostream& out) { out << text::inTerminalCharset(cli::versionText()); }))
             return fail("не удаётся напечатать версию: " + failure->message);
         return 0;
     }
