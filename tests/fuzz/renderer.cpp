@@ -1,5 +1,5 @@
 // The renderer on any 32-bit parameters and plot-area sizes (widths up to 2^12), with a sample
-// budget of 2, 4, ... 2048 in place of the program's: the same code draws each picture in at
+// budget of 2, 4, ... 4096 in place of the program's: the same code draws each picture in at
 // most that many samples, so that the fuzzer tries many more parameter sets in its time. Every
 // paint must stay within its bound on work: the budget's samples and, for a period count beyond its
 // box, the period markers up to the first past the plot area's edge on their side (at most
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t h = value(input, 361, 2000);
     // A power of two, so that small paints, where most inputs run fastest, are as likely as
     // each larger size.
-    const std::int64_t budget = std::int64_t { 2 } << input.ConsumeIntegralInRange(0, 10);
+    const std::int64_t budget = std::int64_t { 2 } << input.ConsumeIntegralInRange(0, 11);
 
     const int64_t markerBound = p.NumP1 < 0 ? 0
         : p.NumP1 <= 20                     ? int64_t { p.NumP1 } + 1
