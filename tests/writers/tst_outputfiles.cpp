@@ -936,9 +936,10 @@ void TstOutputFiles::interruptions()
 }
 
 // A signal that comes once the picture is in place, held back by the tool while it renames the
-// temporary or writes the last bytes in place: the run has done its work and says so, exit code
-// 0 and no word. The signal is sent as the tool enters that system call (strace's injection),
-// and, for the contrast, while it writes the temporary, where it ends the run.
+// temporary or cuts a file written in place to the picture's length, the last step of each: the
+// run has done its work and says so, exit code 0 and no word. The signal is sent as the tool enters
+// that system call (strace's injection), and, for the contrast, while it writes the temporary,
+// where it ends the run.
 void TstOutputFiles::signalAtTheEnd_data()
 {
     QTest::addColumn<Prepare>("prepare");
@@ -949,8 +950,8 @@ void TstOutputFiles::signalAtTheEnd_data()
         = [](Folder& f) { return f.old("out.png") ? QString() : QStringLiteral("no file"); };
     QTest::newRow("the rename of a new file") << none << "renameat" << true;
     QTest::newRow("the rename that replaces a file") << oldFile << "renameat" << true;
-    QTest::newRow("the write in place of a file with a second link")
-        << Prepare(fileWithSecondLink) << "pwrite64" << true;
+    QTest::newRow("the end of the write in place of a file with a second link")
+        << Prepare(fileWithSecondLink) << "ftruncate" << true;
     QTest::newRow("the write of the temporary, replacing a file") << oldFile << "write" << false;
 }
 
@@ -968,16 +969,19 @@ void TstOutputFiles::signalAtTheEnd()
         QSKIP(qPrintable(why));
     folder.entriesBefore = entries(folder.path);
 
+    const QString log = m_root.filePath(QStringLiteral("strace-%1.log").arg(++m_folders));
     QProcess process;
     process.setWorkingDirectory(folder.path);
     process.start(QStringLiteral("strace"),
-        { QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-            QStringLiteral("-e"), QStringLiteral("trace=") + call, QStringLiteral("-e"),
+        { QStringLiteral("-qq"), QStringLiteral("-o"), log, QStringLiteral("-e"),
+            QStringLiteral("trace=") + call, QStringLiteral("-e"),
             QStringLiteral("inject=%1:signal=SIGTERM:when=1").arg(call), toolPath,
             QStringLiteral("-o"), QStringLiteral("out.png") });
     const Run run = finish(process);
     if (run.exitCode != 0 && run.err.startsWith("strace:"))
         QSKIP(qPrintable("strace cannot trace here: " + QString::fromUtf8(run.err)));
+    // The call was made, and the signal came: strace shows its delivery.
+    QVERIFY2(fileBytes(log).contains("--- SIGTERM"), qPrintable(call + " was never called"));
     if (finished) {
         QCOMPARE(QString::fromUtf8(run.err), QString());
         QCOMPARE(run.exitCode, 0);
