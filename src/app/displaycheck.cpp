@@ -9,10 +9,12 @@
 #include <QString>
 #include <QWindow>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 
 namespace app {
@@ -94,10 +96,16 @@ bool isDisplayLoss(const QString& text, bool& wayland)
         || text.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
 }
 
-// Ends the program with the display's line if message says the connection broke.
+// Ends the program with the display's line if message says the connection broke. Qt's Wayland
+// plugin may say so from its event thread and the main thread at once: the first says it, and
+// the other waits for the end.
 void endOnDisplayLoss(const QString& message)
 {
     if (bool wayland = false; isDisplayLoss(message, wayland)) {
+        static std::atomic_flag said = ATOMIC_FLAG_INIT;
+        if (said.test_and_set())
+            for (;;)
+                ::pause();
         std::fputs(text::inTerminalCharset(displayLostMessage(wayland)).c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
