@@ -10,11 +10,12 @@
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
+#include <thread>
 #include <utility>
 
 namespace app {
@@ -105,7 +106,7 @@ void endOnDisplayLoss(const QString& message)
         static std::atomic_flag said = ATOMIC_FLAG_INIT;
         if (said.test_and_set())
             for (;;)
-                ::pause();
+                std::this_thread::sleep_for(std::chrono::hours(1));
         std::fputs(text::inTerminalCharset(displayLostMessage(wayland)).c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
