@@ -73,29 +73,12 @@ void TstKeyboard::initTestCase()
     m_environment.insert("HOME", m_dir.filePath("home"));
     m_environment.remove("XDG_CONFIG_HOME");
 
-    m_windowManager.setProcessEnvironment(m_environment);
-    m_windowManager.start("openbox", {});
-    QVERIFY2(m_windowManager.waitForStarted(), qPrintable(m_windowManager.errorString()));
-    // openbox is ready once it has set its supporting window on the root. A loaded machine
-    // (the sanitizer build, tests running side by side) can keep it busy for tens of seconds.
-    bool managed = false;
-    for (QDeadlineTimer deadline(90000); !deadline.hasExpired() && !managed;) {
-        managed = run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" }).contains("window id");
-        if (!managed)
-            QTest::qWait(200);
-    }
-    QVERIFY2(managed, "openbox did not start");
+    QVERIFY2(testsupport::startOpenbox(m_windowManager, m_environment), "openbox did not start");
 
     m_program.setProcessEnvironment(m_environment);
     m_program.start(ZELKS_EXECUTABLE, {});
     QVERIFY2(m_program.waitForStarted(), qPrintable(m_program.errorString()));
-    for (int waited = 0; waited < 60000 && m_window.isEmpty(); waited += 200) {
-        const QByteArrayList ids = testsupport::mappedWindows(m_program.processId(), m_environment);
-        if (!ids.isEmpty())
-            m_window = QString::fromLatin1(ids.first());
-        else
-            QTest::qWait(200);
-    }
+    m_window = testsupport::firstMappedWindow(m_program, m_environment);
     QVERIFY2(!m_window.isEmpty(),
         qPrintable("the window did not appear; the program said: "
             + QString::fromLocal8Bit(m_program.readAllStandardError())));

@@ -7,7 +7,10 @@
 #include "support/xserver.h"
 
 #include <QByteArrayList>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QString>
+#include <QTest>
 #include <initializer_list>
 #include <memory>
 
@@ -36,6 +39,34 @@ inline QByteArrayList mappedWindows(qint64 pid, const QProcessEnvironment& envir
                              .split('\n');
     ids.removeAll(QByteArray());
     return ids;
+}
+
+// Starts openbox in windowManager on the display of environment and waits until it manages the
+// display: it has set its supporting window on the root. A loaded machine (the sanitizer build,
+// tests running side by side) can keep it busy for tens of seconds. False when it did not start.
+inline bool startOpenbox(QProcess& windowManager, const QProcessEnvironment& environment)
+{
+    windowManager.setProcessEnvironment(environment);
+    windowManager.start(QStringLiteral("openbox"), {});
+    if (!windowManager.waitForStarted())
+        return false;
+    for (QDeadlineTimer deadline(90000); !deadline.hasExpired(); QTest::qWait(200))
+        if (runProgram(
+                QStringLiteral("xprop"), { "-root", "_NET_SUPPORTING_WM_CHECK" }, environment)
+                .contains("window id"))
+            return true;
+    return false;
+}
+
+// The first window program has mapped on the display of environment, waiting a minute at most;
+// empty when none appeared.
+inline QString firstMappedWindow(const QProcess& program, const QProcessEnvironment& environment)
+{
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QTest::qWait(200))
+        if (const QByteArrayList ids = mappedWindows(program.processId(), environment);
+            !ids.isEmpty())
+            return QString::fromLatin1(ids.first());
+    return {};
 }
 
 } // namespace testsupport
