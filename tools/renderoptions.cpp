@@ -586,17 +586,16 @@ ParseResult parseArguments(std::span<const std::string_view> args)
                 attached = arg.substr(equals + 1);
             }
         } else if (!arg.starts_with('-') || arg == "-") {
-            return writers::Failure { "лишний аргумент " + quoted(arg)
-                + "; параметры начинаются с -" };
+            return UsageError { "лишний аргумент " + quoted(arg) + "; параметры начинаются с -" };
         }
         const Option* option = findOption(name);
         if (option == nullptr)
-            return writers::Failure { "неизвестный параметр " + quoted(name) + "; см. --help" };
+            return UsageError { "неизвестный параметр " + quoted(name) + "; см. --help" };
         if (option->kind == Kind::Help || option->kind == Kind::Version
             || option->kind == Kind::Ops) {
             // A bare help or version option has been answered above; here it carries a value.
             if (attached || option->kind != Kind::Ops)
-                return writers::Failure { std::string(name) + " не принимает значения" };
+                return UsageError { std::string(name) + " не принимает значения" };
             ops = true;
             continue;
         }
@@ -606,28 +605,28 @@ ParseResult parseArguments(std::span<const std::string_view> args)
         else if (k + 1 < args.size())
             value = args[++k];
         else
-            return writers::Failure { std::string(name) + " требует значения" };
+            return UsageError { std::string(name) + " требует значения" };
         if (std::optional<std::string> error = apply(*option, name, value, job, choices))
-            return writers::Failure { *error };
+            return UsageError { *error };
         toFile = toFile || option->kind == Kind::Output;
     }
     if (ops && toFile)
-        return writers::Failure { "--ops и " + job.pathOption
+        return UsageError { "--ops и " + job.pathOption
             + " исключают друг друга; укажите что-то одно" };
     if (!ops && !toFile)
-        return writers::Failure { "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg, "
-                                  "-o ФАЙЛ.wav, -o ФАЙЛ.flac, -o ФАЙЛ.ogg или --ops" };
+        return UsageError { "не выбран вывод; укажите -o ФАЙЛ.png, -o ФАЙЛ.svg, "
+                            "-o ФАЙЛ.wav, -o ФАЙЛ.flac, -o ФАЙЛ.ogg или --ops" };
     if (ops) {
         if (choices.format)
-            return writers::Failure { choices.formatOption + " относится к -o, не к --ops" };
+            return UsageError { choices.formatOption + " относится к -o, не к --ops" };
         job.output = OutputKind::Ops;
         return job;
     }
     if (std::optional<std::string> error = resolveFormat(choices, job))
-        return writers::Failure { *error };
+        return UsageError { *error };
     if (isSound(job.output))
         if (std::optional<std::string> error = soundProblem(job))
-            return writers::Failure { *error };
+            return UsageError { *error };
     return job;
 }
 

@@ -6,7 +6,6 @@
 #include "plot/params.h"
 #include "sound/signal.h"
 #include "text/text.h"
-#include "writers/result.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -53,10 +52,13 @@ std::ostream& operator<<(std::ostream& out, const RenderJob& job);
 struct ShowHelp { };
 struct ShowVersion { };
 
-// What to do, or why the command line cannot be followed: a Failure's message is one line,
-// without the program's name in front, naming the option at fault; the arguments it quotes are
-// shown by shownArgument.
-using ParseResult = std::variant<RenderJob, ShowHelp, ShowVersion, writers::Failure>;
+// Why the command line cannot be followed: one line, without the program's name in front, naming
+// the option at fault; the arguments it quotes are shown by shownArgument.
+struct UsageError {
+    std::string message;
+};
+
+using ParseResult = std::variant<RenderJob, ShowHelp, ShowVersion, UsageError>;
 
 // args are the command-line arguments after the program's name.
 ParseResult parseArguments(std::span<const std::string_view> args);

@@ -221,7 +221,7 @@ int run(int argc, char** argv)
             return fail("не удаётся напечатать версию: " + failure->message);
         return 0;
     }
-    if (const auto* failure = std::get_if<writers::Failure>(&parsed))
+    if (const auto* failure = std::get_if<render::UsageError>(&parsed))
         return fail(failure->message);
     const auto& job = std::get<render::RenderJob>(parsed);
     if (job.output == render::OutputKind::Ops)

@@ -95,10 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((askedForVersion && !askedForHelp) != std::holds_alternative<render::ShowVersion>(result))
         fail(askedForVersion ? "version asked for but not given" : "version given unasked", args);
 
-    if (const auto* error = std::get_if<writers::Failure>(&result)) {
+    if (const auto* error = std::get_if<render::UsageError>(&result)) {
         if (error->message.empty() || !oneCleanLine(error->message))
             fail("the message is not one clean line", args);
-        if (std::get<writers::Failure>(again).message != error->message)
+        if (std::get<render::UsageError>(again).message != error->message)
             fail("two parses give different messages", args);
     }
     if (const auto* job = std::get_if<render::RenderJob>(&result)) {

@@ -41,7 +41,7 @@ std::string describe(const render::ParseResult& result)
         out << "help";
     else if (std::holds_alternative<render::ShowVersion>(result))
         out << "version";
-    else if (const auto* error = std::get_if<writers::Failure>(&result))
+    else if (const auto* error = std::get_if<render::UsageError>(&result))
         out << "message \"" << error->message << '"';
     else
         out << "job " << std::get<RenderJob>(result);
@@ -60,7 +60,7 @@ TEST_P(ArgumentParsing, GivesTheJobTheHelpOrTheMessage)
     } else if (c.version) {
         EXPECT_TRUE(std::holds_alternative<render::ShowVersion>(result)) << describe(result);
     } else if (!c.message.empty()) {
-        const auto* error = std::get_if<writers::Failure>(&result);
+        const auto* error = std::get_if<render::UsageError>(&result);
         ASSERT_NE(error, nullptr) << describe(result);
         EXPECT_EQ(error->message, c.message);
     } else {
