@@ -2,16 +2,11 @@
 # Windows built once from Debian's own source package and kept in a cache outside the checkout,
 # the program cross-built into build/windows/ and packed as zelks-<version>-windows-x64.zip.
 
-# The Qt build runs inside command substitutions, where bash would otherwise drop set -e.
-shopt -s inherit_errexit
+source scripts/qtbuild.sh
 
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils python3
 )
-
-# The static Qt lives here, one folder per Qt source version and configure line; a build that did
-# not finish leaves only a temporary folder, which the next build removes.
-windows_qt_cache=${ZELKS_WINDOWS_CACHE:-/var/cache/zelks}
 
 # The lean Qt the program needs: Core, Gui, Widgets and the windows platform plugin, linked into
 # the program; no image formats but PNG. Debian's source leaves out the tablet headers, hence no
@@ -29,107 +24,17 @@ windows_toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 # Debian's host Qt (moc, rcc, uic and the rest of the build tools) keeps its CMake packages here.
 windows_host_qt_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
 
-# Runs apt-get with a source list of its own made from the machine's apt sources as deb-src
-# entries, so that nothing under /etc changes: apt-get source works where the machine has no
-# deb-src line.
-windows_source_apt() { # dir apt-get-arguments...
-    local dir=$1
-    shift
-    apt-get -o APT::Sandbox::User=root -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$dir/sources.list.d" \
-        -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" "$@"
-}
-
-# Downloads Debian's qt6-base source package of the given version into dir (the .dsc and its
-# archives).
-windows_fetch_qt_source() { # dir version
-    local dir=$1 file
-    mkdir -p "$dir/sources.list.d" "$dir/lists/partial" "$dir/cache/archives/partial"
-    chmod 755 "$dir" # readable by apt's download user
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -e "$file" ] && sed 's/^Types:.*/Types: deb-src/' "$file" >"$dir/sources.list.d/$(basename "$file")"
-    done
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -e "$file" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >"$dir/sources.list.d/$(basename "$file").list"
-    done
-    windows_source_apt "$dir" update -qq
-    (cd "$dir" && windows_source_apt "$dir" source --download-only -qq "qt6-base=$2")
-}
-
-# Prints the Windows Qt's folder, building it first when the cache has none for this Qt version,
-# configure line, toolchain, compiler and way of building. The version is the host Qt's, whose
-# moc, rcc and uic the Windows Qt uses, so the cache is found without asking the archive.
+# Prints the static Qt for Windows' folder in the Qt cache (scripts/qtbuild.sh), building it
+# first when the cache has none for this Qt version, configure line, toolchain and compiler.
 windows_qt() {
-    local version key prefix
-    version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-    # A change of how the cache is built makes a new one too.
-    key=$({
-        printf '%s\n' "$version" "${windows_qt_options[@]}" "$windows_host_qt_cmake"
-        declare -f windows_build_qt windows_copy_qt_licences
-        cat "$windows_toolchain"
-        x86_64-w64-mingw32-g++-posix --version | head -n 1
-    } | sha256sum | cut -c1-12)
-    prefix=$windows_qt_cache/qt-$version-windows-x64-$key
-    if [ ! -e "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-        mkdir -p "$windows_qt_cache"
-        (
-            # One build at a time, whoever asks; the second finds the first one's result.
-            exec 9>"$windows_qt_cache/.lock"
-            flock 9
-            if [ ! -e "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-                windows_build_qt "$version" "$prefix" >&2
-            fi
-        ) || return 1
-    fi
-    echo "$prefix"
-}
-
-# Fetches and unpacks the source, configures, builds and installs it, into a temporary folder
-# that becomes prefix only once the installation is complete. What an earlier build that did not
-# finish left is removed first.
-windows_build_qt() { # version prefix
-    local version=$1 prefix=$2 work
-    rm -rf "$windows_qt_cache"/.build.*
-    work=$(mktemp -d "$windows_qt_cache/.build.XXXXXX")
-    chmod 755 "$work" # the source download is made as apt's own user
-    echo "Building Qt $version for Windows into $prefix (once; a few minutes)"
-    windows_fetch_qt_source "$work/fetch" "$version" >/dev/null
-    dpkg-source --no-check -x "$work/fetch"/qt6-base_*.dsc "$work/source" >/dev/null 2>&1
-    mkdir "$work/build"
-    (
-        cd "$work/build"
-        "$work/source/configure" -prefix "$prefix" "${windows_qt_options[@]}" \
-            -- -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
-            -DQT_HOST_PATH_CMAKE_DIR="$windows_host_qt_cmake" >"$work/configure.log" 2>&1 || {
-            tail -n 40 "$work/configure.log"
-            exit 1
-        }
-        cmake --build . --parallel "$(nproc)" >"$work/build.log" 2>&1 || {
-            grep -B2 -A10 -m 3 'error' "$work/build.log" | head -n 60
-            exit 1
-        }
-        DESTDIR="$work/install" cmake --install . >/dev/null
-    )
-    windows_copy_qt_licences "$work/source" "$work/install$prefix/licenses"
-    echo "qt6-base $version" >"$work/install$prefix/licenses/SOURCE"
-    mv "$work/install$prefix" "$prefix"
-    rm -rf "$work"
-}
-
-# Qt's licence texts and those of the libraries it has built in (FreeType, HarfBuzz, libpng, zlib,
-# PCRE2 and the smaller ones of Qt Core and Qt Gui), with their copyright notes (the
-# qt_attribution.json files), from the source the cache was built from: the zip carries them.
-windows_copy_qt_licences() { # source target
-    local source=$1 target=$2 part file
-    mkdir -p "$target/Qt"
-    cp "$source"/LICENSES/{LGPL-3.0-only,GPL-2.0-only,GPL-3.0-only,Qt-GPL-exception-1.0}.txt "$target/Qt/"
-    for part in freetype harfbuzz-ng libpng zlib pcre2 double-conversion easing icc md4c pixman \
-        tinycbor blake2 md4 md5 rfc6234 sha1 sha3; do
-        mkdir -p "$target/$part"
-        for file in "$source/src/3rdparty/$part"/{LICEN[CS]E*,COPYING*,qt_attribution.json} \
-            "$source/src/3rdparty/$part"/docs/{FTL.TXT,GPLv2.TXT}; do
-            if [ -f "$file" ]; then cp "$file" "$target/$part/"; fi
-        done
-    done
+    local compiler
+    compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1) && [ -n "$compiler" ] || {
+        qt_fail "x86_64-w64-mingw32-g++-posix does not run"
+        return 1
+    }
+    qt_cached windows-x64 "$(cat "$windows_toolchain")
+$compiler" "${windows_qt_options[@]}" \
+        -- -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DQT_HOST_PATH_CMAKE_DIR="$windows_host_qt_cmake"
 }
 
 windows_tree=build/windows
