@@ -18,6 +18,7 @@
 #include "writers/outputfile.h"
 #include "writers/pngfile.h"
 #include "writers/svgcanvas.h"
+#include "writers/systemreason.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -66,9 +66,6 @@ std::optional<Failure> writeWholeFile(
 // failed (an errno value). Only write(2), so it may run in a signal handler or without memory.
 int writeAll(int fd, std::string_view bytes);
 
-// Why a system call failed, in Russian, for every errno value.
-std::string systemReason(int error);
-
 // From now on every catchable signal whose default action ends the process (SIGHUP, SIGINT,
 // SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGPOLL, SIGPWR, SIGSTKFLT,
 // SIGXCPU and the real-time signals) removes the temporary being written, if any, prints

@@ -2,7 +2,7 @@
 // they must parse to, a render job, the help or the exact message. Also how an argument is shown
 // in a message and how a system error is worded.
 #include "tools/renderoptions.h"
-#include "writers/outputfile.h"
+#include "writers/systemreason.h"
 
 #include <algorithm>
 #include <cerrno>
