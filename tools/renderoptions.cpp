@@ -101,9 +101,11 @@ constexpr std::array options {
     Option { "--pixel-ratio", {}, "K", Group::Picture,
         "пикселей PNG на пиксель области графика, как на экране\n"
         "с таким масштабом: десятичное число от 1 до 4 (1.25 или\n"
-        "1,25); рисунок SVG и --ops от него не зависят",
+        "1,25); сторона PNG не больше 16384 пикселей;\n"
+        "рисунок SVG и --ops от него не зависят",
         "PNG pixels per pixel of the plot area, as on a screen of that scale: a decimal from 1 "
-        "to 4 (1.25 or 1,25); the SVG drawing and --ops do not depend on it",
+        "to 4 (1.25 or 1,25); a side of the PNG is at most 16384 pixels; the SVG drawing and "
+        "--ops do not depend on it",
         Kind::Ratio },
     Option { "--background", {}, "C", Group::Colours, "фон, в окне «Цвет фона»",
         "background, the window's background colour", Kind::Colour, nullptr, &P::Color1 },
@@ -472,6 +474,21 @@ std::optional<std::string> resolveFormat(const Choices& choices, RenderJob& job)
     return std::nullopt;
 }
 
+// Why a PNG of the job's size is refused, if it is: its pixels must be held in memory at once, a
+// byte each, so no side may pass the largest a plot area has, in device pixels too. The SVG
+// drawing and the listing hold no pixels and keep any ratio.
+std::optional<std::string> pictureTooLarge(const RenderJob& job)
+{
+    const plot::PixelRatio ratio(job.pixelRatio);
+    const std::int32_t width = ratio.deviceSize(job.width);
+    const std::int32_t height = ratio.deviceSize(job.height);
+    if (width <= maxSide && height <= maxSide)
+        return std::nullopt;
+    return "--pixel-ratio: картинка PNG вышла бы " + std::to_string(width) + "x"
+        + std::to_string(height) + " пикселей, а сторона не больше " + std::to_string(maxSide)
+        + " (--width и --height × --pixel-ratio)";
+}
+
 // Why the curves cannot be heard as the options set them, if they cannot.
 std::optional<std::string> soundProblem(const RenderJob& job)
 {
@@ -624,6 +641,9 @@ ParseResult parseArguments(std::span<const std::string_view> args)
     }
     if (std::optional<std::string> error = resolveFormat(choices, job))
         return UsageError { *error };
+    if (job.output == OutputKind::Png)
+        if (std::optional<std::string> error = pictureTooLarge(job))
+            return UsageError { *error };
     if (isSound(job.output))
         if (std::optional<std::string> error = soundProblem(job))
             return UsageError { *error };

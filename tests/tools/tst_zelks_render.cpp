@@ -167,6 +167,8 @@ private slots:
     void throughALink();
     void lackOfMemory_data();
     void lackOfMemory();
+    void largestPicture_data();
+    void largestPicture();
 };
 
 void TstZelksRender::defaultListing()
@@ -989,6 +991,55 @@ void TstZelksRender::lackOfMemory()
     QVERIFY2(completed > 0, "no limit was enough for the picture");
     if (!target.isEmpty())
         QVERIFY2(refused > 0, "no limit ran short of memory, so nothing was tried");
+}
+
+// No picture needs more memory than the largest one: 16384 x 16384 device pixels, 268 MB at its
+// peak. Under an address-space limit of 300 MB every PNG the tool accepts is written whole, and one
+// larger in device pixels is refused by its size, before any memory is taken for it.
+void TstZelksRender::largestPicture_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QSize>("size"); // of the PNG written; empty: refused
+    QTest::newRow("16384 x 16384 at ratio 1")
+        << QStringList { "--width", "16384", "--height", "16384" } << QSize(16384, 16384);
+    QTest::newRow("4096 x 4096 at ratio 4") << QStringList { "--pixel-ratio", "4", "--width",
+        "4096", "--height", "4096" } << QSize(16384, 16384);
+    QTest::newRow("16384 x 16384 at ratio 4")
+        << QStringList { "--pixel-ratio", "4", "--width", "16384", "--height", "16384" } << QSize();
+    QTest::newRow("16384 x 361 at ratio 1.5")
+        << QStringList { "--pixel-ratio", "1.5", "--width", "16384" } << QSize();
+}
+
+void TstZelksRender::largestPicture()
+{
+#ifdef ZELKS_SANITIZED
+    QSKIP("AddressSanitizer cannot start under an address-space limit");
+#endif
+    QFETCH(QStringList, args);
+    QFETCH(QSize, size);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    Setup setup;
+    setup.addressSpace = rlim_t(300) << 20;
+    const Run run = runRender(args + QStringList { "-o", "out.png" }, directory.path(), setup);
+    if (size.isEmpty()) {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith("zelks-render: --pixel-ratio: картинка PNG вышла бы ")
+                && run.err.count('\n') == 1,
+            run.err.constData());
+        QCOMPARE(directoryEntries(directory.path()), QStringList());
+        return;
+    }
+    QCOMPARE(QString::fromUtf8(run.err), QString());
+    QCOMPARE(run.exitCode, 0);
+    // The size from the PNG's header, without decoding a quarter of a gigabyte again.
+    const QByteArray header = fileBytes(directory.filePath(QStringLiteral("out.png"))).left(24);
+    QVERIFY(header.startsWith("\x89PNG\r\n\x1a\n"));
+    const auto bigEndian = [&header](int at) {
+        return int(quint32(quint8(header[at])) << 24 | quint32(quint8(header[at + 1])) << 16
+            | quint32(quint8(header[at + 2])) << 8 | quint32(quint8(header[at + 3])));
+    };
+    QCOMPARE(QSize(bigEndian(16), bigEndian(20)), size);
 }
 
 QTEST_GUILESS_MAIN(TstZelksRender)
