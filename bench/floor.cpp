@@ -1,7 +1,8 @@
-// The floor of a process like zelks-render: a C++ program linked against what the tool links
-// (libstdc++, libpng, zlib) that writes a small file the way the tool writes its picture, through
-// a temporary next to it, fsync and rename, and draws and encodes nothing. bench/peers.sh times
-// the tool's start-up picture against it.
+// The floor of a process like zelks-render: a C++ program linked against what the tool links and
+// a picture run of it loads (libstdc++, libpng, zlib; libsndfile and its codecs come only with a
+// sound) that writes a small file the way the tool writes its picture, through a temporary next
+// to it, fsync and rename, and draws and encodes nothing. bench/peers.sh times the tool's
+// start-up picture against it.
 //
 //   zelks-floor -o FILE
 #include <cerrno>

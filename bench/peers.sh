@@ -15,7 +15,8 @@
 # The two programs of a pair are timed with hyperfine in alternating rounds (ROUNDS rounds of
 # RUNS runs each, default 8 x 5), so that both see the machine in the same states; the medians
 # are over all runs. Peak memory is the largest resident set (GNU time). The floor: zelks-floor,
-# linked against libstdc++, libpng and zlib as zelks-render is, writes a small file the way the
+# linked against libstdc++, libpng and zlib as zelks-render is (which loads libsndfile only for a
+# sound), writes a small file the way the
 # tool writes its picture and does nothing else. The tool's peak memory on the largest picture
 # it takes, 16384 x 16384. The window: the time from the start of the program to the first map
 # of its window under Xvfb, on the display PEERS_DISPLAY (default: the first free one from

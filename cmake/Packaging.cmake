@@ -20,9 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZELKS_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps; what they load at run time does not:
-# Qt's platform plugins (xcb, wayland) and the fonts the window names.
+# Qt's platform plugins (xcb, wayland), the fonts the window names and libsndfile, which
+# zelks-render loads at its first sound.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libsndfile1")
 # Without them the program still runs, with less: Qt's own texts in Russian, the window on a
 # Wayland desktop without going through XWayland, and the about view's link opened in the browser
 # (xdg-open; a minimal system has none).

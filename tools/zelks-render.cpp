@@ -46,15 +46,23 @@ int fail(const std::string& message)
     return failure;
 }
 
-// Said when memory runs out, so it is made in the terminal's charset at the start (and in UTF-8
-// when even that finds no memory), not when it is said.
-constexpr std::string_view outOfMemoryText
-    = "zelks-render: не хватает памяти, картинка не нарисована\n";
-std::string outOfMemory;
+// Said when memory runs out, naming what was being made, so they are made in the terminal's
+// charset at the start (and stay UTF-8 when even that finds no memory), not when one is said.
+struct OutOfMemoryLine {
+    std::string_view utf8;
+    std::string inTerminal;
+};
+OutOfMemoryLine outOfMemory { "zelks-render: не хватает памяти\n", {} };
+OutOfMemoryLine noPicture { "zelks-render: не хватает памяти, картинка не нарисована\n", {} };
+OutOfMemoryLine noSound { "zelks-render: не хватает памяти, звук не записан\n", {} };
+// The one that is said: which, once the command line is read.
+const OutOfMemoryLine* outOfMemoryLine = &outOfMemory;
 
 int failForLackOfMemory()
 {
-    writers::writeAll(STDERR_FILENO, outOfMemory.empty() ? outOfMemoryText : outOfMemory);
+    const OutOfMemoryLine& line = *outOfMemoryLine;
+    writers::writeAll(
+        STDERR_FILENO, line.inTerminal.empty() ? line.utf8 : std::string_view(line.inTerminal));
     return failure;
 }
 
@@ -189,6 +197,9 @@ int writeOutput(const render::RenderJob& job)
     writers::Result<std::string> picture = std::string();
     writers::FileContent content;
     if (render::isSound(job.output)) {
+        // Before any file is touched.
+        if (std::optional<writers::Failure> failure = sound::loadSoundLibrary())
+            return fail("звук не записан: " + failure->message);
         signal.emplace(job.params, job.sound);
         content = soundContent(*signal, containerOf(job.output));
     } else {
@@ -225,6 +236,7 @@ int run(int argc, char** argv)
     if (const auto* failure = std::get_if<render::UsageError>(&parsed))
         return fail(failure->message);
     const auto& job = std::get<render::RenderJob>(parsed);
+    outOfMemoryLine = render::isSound(job.output) ? &noSound : &noPicture;
     if (job.output == render::OutputKind::Ops)
         return printOperations(job);
     return writeOutput(job);
@@ -240,7 +252,8 @@ int main(int argc, char** argv)
         // Unsynchronised streams get buffers of their own, which may already be more memory than
         // there is.
         std::ios::sync_with_stdio(false);
-        outOfMemory = text::inTerminalCharset(outOfMemoryText);
+        for (OutOfMemoryLine* line : { &outOfMemory, &noPicture, &noSound })
+            line->inTerminal = text::inTerminalCharset(line->utf8);
         writers::endOnSignals("zelks-render: ", failure, text::inTerminalCharset);
         return run(argc, argv);
     } catch (const std::bad_alloc&) {

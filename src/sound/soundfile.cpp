@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
+#include <new>
 #include <sndfile.h>
 #include <string>
 #include <string_view>
@@ -161,6 +164,58 @@ private:
     int m_error = 0;
 };
 
+// libsndfile's calls, taken from the library loaded at the first sound: a picture run maps
+// neither it nor the codecs it brings (FLAC, Vorbis, Opus, Ogg, mpg123, LAME). Only its header is
+// used at build time.
+struct SoundLibrary {
+    decltype(&sf_open_virtual) openVirtual = nullptr;
+    decltype(&sf_write_short) writeShort = nullptr;
+    decltype(&sf_close) close = nullptr;
+    decltype(&sf_error) error = nullptr;
+};
+
+// The library's name as the loader knows it, the interface of libsndfile 1.
+constexpr const char* soundLibraryName = "libsndfile.so.1";
+
+template <typename Call> bool take(void* library, const char* name, Call& call)
+{
+    call = reinterpret_cast<Call>(::dlsym(library, name));
+    return call != nullptr;
+}
+
+// Whether the loading failed for lack of memory. The loader sets no errno, so its message tells:
+// glibc's own, untranslated, since the program keeps the C locale's messages.
+bool soundLibraryLackedMemory = false;
+
+bool saysLackOfMemory(std::string_view message)
+{
+    for (std::string_view words : { "failed to map segment", "cannot allocate memory",
+             "Cannot allocate memory", "out of memory" })
+        if (message.find(words) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+// The library, loaded once; nullptr where it cannot be.
+const SoundLibrary* soundLibrary()
+{
+    static const SoundLibrary* const loaded = []() -> const SoundLibrary* {
+        void* library = ::dlopen(soundLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* message = ::dlerror();
+            soundLibraryLackedMemory = message && saysLackOfMemory(message);
+            return nullptr;
+        }
+        static SoundLibrary calls;
+        if (!take(library, "sf_open_virtual", calls.openVirtual)
+            || !take(library, "sf_write_short", calls.writeShort)
+            || !take(library, "sf_close", calls.close) || !take(library, "sf_error", calls.error))
+            return nullptr;
+        return &calls;
+    }();
+    return loaded;
+}
+
 int formatOf(Container container)
 {
     switch (container) {
@@ -174,18 +229,50 @@ int formatOf(Container container)
     return 0;
 }
 
-struct CloseSound {
-    void operator()(SNDFILE* sound) const { sf_close(sound); }
-};
+const char* formatName(Container container)
+{
+    switch (container) {
+    case Container::Wav:
+        return "WAV";
+    case Container::Flac:
+        return "FLAC";
+    case Container::Ogg:
+        return "Ogg Vorbis";
+    }
+    return "";
+}
 
-writers::Failure libraryFailure(const VirtualFile& file, SNDFILE* sound)
+// Why a step of the encoding failed: the file's own failure where writing it failed; where memory
+// ran out (libsndfile and its codecs leave ENOMEM), the program's line for that; otherwise the
+// step and libsndfile's number for the failure, its own English text left out.
+writers::Failure encodingFailure(
+    const VirtualFile& file, Container container, const char* step, int code)
 {
     if (file.error() != 0)
         return file.failure();
-    return { std::string("libsndfile: ") + sf_strerror(sound) };
+    if (errno == ENOMEM)
+        throw std::bad_alloc();
+    return { std::string("libsndfile не смогла ") + step + " " + formatName(container)
+        + " (ошибка libsndfile номер " + std::to_string(code) + ")" };
+}
+
+// Why the library cannot be used; memory that ran out while loading it is said as any other.
+writers::Failure soundLibraryFailure()
+{
+    if (soundLibraryLackedMemory)
+        throw std::bad_alloc();
+    return { std::string("не удаётся загрузить библиотеку звука ") + soundLibraryName
+        + " (пакет libsndfile1)" };
 }
 
 } // namespace
+
+std::optional<writers::Failure> loadSoundLibrary()
+{
+    if (!soundLibrary())
+        return soundLibraryFailure();
+    return std::nullopt;
+}
 
 std::uint64_t wavFileSize(const Signal& signal)
 {
@@ -195,33 +282,50 @@ std::uint64_t wavFileSize(const Signal& signal)
 std::optional<writers::Failure> writeSound(
     const Signal& signal, Container container, int fd, bool seekable)
 {
+    const SoundLibrary* library = soundLibrary();
+    if (!library)
+        return soundLibraryFailure();
     VirtualFile file(
         fd, seekable, container == Container::Wav && !seekable ? wavHeader(signal) : std::string());
     if (!file.start())
-        return libraryFailure(file, nullptr);
+        return file.failure();
+    // libvorbis sets its encoder up at the first block, or at the closing, and does not check
+    // what it allocates there (_vp_psy_init): where memory is short it crashes. Room for the
+    // library's state and that set-up is made sure of before anything is opened.
+    if (container == Container::Ogg) {
+        constexpr std::size_t vorbisSetUp = 2 * 1024 * 1024;
+        void* room = std::malloc(vorbisSetUp);
+        if (!room)
+            throw std::bad_alloc();
+        std::free(room);
+    }
+
     SF_VIRTUAL_IO calls = VirtualFile::calls();
     SF_INFO info {};
     info.samplerate = signal.rate();
     info.channels = 1;
     info.format = formatOf(container);
-    std::unique_ptr<SNDFILE, CloseSound> sound(sf_open_virtual(&calls, SFM_WRITE, &info, &file));
+    errno = 0;
+    SNDFILE* sound = library->openVirtual(&calls, SFM_WRITE, &info, &file);
     if (!sound)
-        return libraryFailure(file, nullptr);
+        return encodingFailure(file, container, "начать кодирование", library->error(nullptr));
+    const auto closeSound = [library](SNDFILE* open) { library->close(open); };
+    std::unique_ptr<SNDFILE, decltype(closeSound)> open(sound, closeSound);
 
     constexpr std::size_t blockSamples = 4096;
     std::array<std::int16_t, blockSamples> block;
     for (std::int64_t first = 0; first < signal.sampleCount();) {
         const std::size_t count = signal.fill(block, first);
-        if (sf_write_short(sound.get(), block.data(), static_cast<sf_count_t>(count))
+        errno = 0;
+        if (library->writeShort(sound, block.data(), static_cast<sf_count_t>(count))
             != static_cast<sf_count_t>(count))
-            return libraryFailure(file, sound.get());
+            return encodingFailure(file, container, "закодировать звук", library->error(sound));
         first += static_cast<std::int64_t>(count);
     }
     // Closing writes what is left: the last Vorbis pages, the completed headers.
-    if (const int closed = sf_close(sound.release()); closed != SF_ERR_NO_ERROR)
-        return file.error() != 0
-            ? file.failure()
-            : writers::Failure { std::string("libsndfile: ") + sf_error_number(closed) };
+    errno = 0;
+    if (const int closed = library->close(open.release()); closed != SF_ERR_NO_ERROR)
+        return encodingFailure(file, container, "закончить кодирование", closed);
     if (!file.finish())
         return file.error() != 0
             ? file.failure()

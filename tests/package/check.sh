@@ -64,7 +64,7 @@ contents)
     [ "$(field Section)" = science ] || fail "Section: $(field Section)"
     [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
     depends=$(field Depends)
-    for needed in libc6 libqt6widgets6 qt6-qpa-plugins fonts-liberation2; do
+    for needed in libc6 libqt6widgets6 qt6-qpa-plugins fonts-liberation2 libsndfile1; do
         [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
     done
     recommends=$(field Recommends)
@@ -127,6 +127,10 @@ contents)
     [ "$("$root/usr/bin/zelks-render" --version)" = "Зелки $version" ] || fail "zelks-render --version"
     runpath_names_no_current_folder "$root/usr/bin/zelks"
     runpath_names_no_current_folder "$root/usr/bin/zelks-render"
+    # A picture run loads no sound library: zelks-render loads libsndfile at its first sound, so
+    # the package names it among its dependencies itself.
+    needed=$(objdump -p "$root/usr/bin/zelks-render" | awk '$1 == "NEEDED" { print $2 }')
+    ! grep -q sndfile <<<"$needed" || fail "zelks-render links libsndfile: $needed"
     "$root/usr/bin/zelks" --help | head -1 | grep -q '^Запуск: zelks' || fail "zelks --help"
     ;;
 lintian)

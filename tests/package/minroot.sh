@@ -2,7 +2,8 @@
 # The package as a user of a minimal Debian installs and reads it: in a fresh minimal root
 # (debootstrap --variant=minbase, with man-db and the ru_RU.UTF-8 locale, as a user who reads
 # manual pages in Russian has them), `apt install ./zelks_*.deb` with what it depends on and
-# recommends; then the link's opener (xdg-open) is there, both programs answer, and `man zelks`
+# recommends; then the link's opener (xdg-open) is there, both programs answer, zelks-render
+# writes a picture and a WAV, FLAC and Ogg sound, and `man zelks`
 # and `man zelks-render` read cleanly under C and under ru_RU.UTF-8. Last, `apt remove zelks`.
 #
 #   minroot.sh DEB_DIR CACHE_DIR
@@ -100,6 +101,13 @@ command -v xdg-open >/dev/null || fail "no xdg-open for the about view's link"
 xdg-open --version >/dev/null || fail "xdg-open does not run"
 [ "$(LC_ALL=C.UTF-8 zelks --version)" = "Зелки @VERSION@" ] || fail "zelks --version: $(zelks --version 2>&1)"
 zelks-render -o /tmp/plot.png 2>/tmp/render.log || fail "zelks-render: $(cat /tmp/render.log)"
+# The sound library is loaded only for a sound: the package must have brought it, and its codecs.
+for row in "wav RIFF" "flac fLaC" "ogg OggS"; do
+    format=${row% *} magic=${row#* }
+    zelks-render --seconds 1 -o /tmp/sound.$format 2>/tmp/render.log ||
+        fail "zelks-render -o sound.$format: $(cat /tmp/render.log)"
+    [ "$(head -c 4 /tmp/sound.$format)" = "$magic" ] || fail "sound.$format does not start with $magic"
+done
 
 for locale in C ru_RU.UTF-8; do
     for page in zelks zelks-render; do

@@ -279,6 +279,52 @@ class Sound(unittest.TestCase):
         producer.stderr.close()
         self.assertTrue(head.startswith(b"RIFF"))
 
+    def test_the_sound_library_is_loaded_for_a_sound_only(self):
+        # output, whether libsndfile and its codecs are among the objects the loader maps.
+        for name, loaded in [("plot.png", False), ("plot.svg", False), ("sound.wav", True),
+                             ("sound.ogg", True)]:
+            with self.subTest(name):
+                result = run(["--seconds", "0.1", "-o", self.path(name)],
+                             env=dict(os.environ, LD_DEBUG="files"))
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                mapped = result.stderr.decode()
+                for library in ["libsndfile.so", "libvorbis", "libFLAC"]:
+                    self.assertEqual(library in mapped, loaded, library)
+
+    def test_a_sound_library_that_cannot_be_loaded(self):
+        # The library replaced, in a mount namespace of the run's own, by an empty file.
+        if os.geteuid() != 0 or not shutil.which("unshare"):
+            self.skipTest("a mount namespace of its own needs root and unshare (util-linux)")
+        library = subprocess.run(["python3", "-c", "import ctypes.util, sys; "
+                                  "print(ctypes.util.find_library('sndfile'))"],
+                                 capture_output=True, text=True).stdout.strip()
+        found = [os.path.join(folder, library) for folder in
+                 ["/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu", "/usr/lib", "/lib"]
+                 if os.path.exists(os.path.join(folder, library))]
+        if library != "libsndfile.so.1" or not found:
+            self.skipTest("libsndfile.so.1 is not where this test looks for it")
+        empty = self.path("empty")
+        open(empty, "wb").close()
+        for name in ["sound.wav", "sound.flac", "sound.ogg"]:
+            with self.subTest(name):
+                target = self.path(name)
+                with open(target, "wb") as file:
+                    file.write(b"old")
+                result = subprocess.run(
+                    ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                     'mount --bind "$1" "$(realpath "$2")" && shift 2 && exec "$@"', "sh", empty,
+                     found[0], RENDER, "-o", target], capture_output=True, timeout=120)
+                if result.returncode != 2 and b"mount" in result.stderr:
+                    self.skipTest("bind mounts are not allowed here: " + result.stderr.decode())
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(),
+                                 "zelks-render: звук не записан: не удаётся загрузить библиотеку "
+                                 "звука libsndfile.so.1 (пакет libsndfile1)\n")
+                with open(target, "rb") as file:
+                    self.assertEqual(file.read(), b"old")
+                # Refused before any file was opened: no temporary was made.
+                self.assertEqual([n for n in os.listdir(self.folder) if n.startswith(".")], [])
+
     def test_the_output_files_guarantees_hold_for_a_sound(self):
         with self.subTest("a replaced file keeps its mode and takes the new content whole"):
             target = self.path("kept.flac")
