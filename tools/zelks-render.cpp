@@ -12,11 +12,11 @@
 #include "plot/recordingcanvas.h"
 #include "plot/renderer.h"
 #include "sound/signal.h"
-#include "sound/soundfile.h"
 #include "text/terminalcharset.h"
 #include "tools/renderoptions.h"
 #include "writers/outputfile.h"
 #include "writers/pngfile.h"
+#include "writers/soundfile.h"
 #include "writers/svgcanvas.h"
 #include "writers/systemreason.h"
 
@@ -154,26 +154,26 @@ std::string svgBytes(const render::RenderJob& job)
     return canvas.document();
 }
 
-sound::Container containerOf(render::OutputKind output)
+writers::SoundFormat soundFormatOf(render::OutputKind output)
 {
     switch (output) {
     case render::OutputKind::Flac:
-        return sound::Container::Flac;
+        return writers::SoundFormat::Flac;
     case render::OutputKind::Ogg:
-        return sound::Container::Ogg;
+        return writers::SoundFormat::Ogg;
     default:
-        return sound::Container::Wav;
+        return writers::SoundFormat::Wav;
     }
 }
 
 // The sound, computed while it is written; signal must outlive it.
-writers::FileContent soundContent(const sound::Signal& signal, sound::Container container)
+writers::FileContent soundContent(const sound::Signal& signal, writers::SoundFormat format)
 {
-    return { [&signal, container](int fd, bool seekable) {
-                return sound::writeSound(signal, container, fd, seekable);
+    return { [&signal, format](int fd, bool seekable) {
+                return writers::writeSound(signal, format, fd, seekable);
             },
-        container == sound::Container::Wav ? std::optional(sound::wavFileSize(signal))
-                                           : std::nullopt };
+        format == writers::SoundFormat::Wav ? std::optional(writers::wavFileSize(signal))
+                                            : std::nullopt };
 }
 
 // Standard output takes the content as a stream, wherever it leads; a terminal takes text only.
@@ -198,10 +198,10 @@ int writeOutput(const render::RenderJob& job)
     writers::FileContent content;
     if (render::isSound(job.output)) {
         // Before any file is touched.
-        if (std::optional<writers::Failure> failure = sound::loadSoundLibrary())
+        if (std::optional<writers::Failure> failure = writers::loadSoundLibrary())
             return fail("звук не записан: " + failure->message);
         signal.emplace(job.params, job.sound);
-        content = soundContent(*signal, containerOf(job.output));
+        content = soundContent(*signal, soundFormatOf(job.output));
     } else {
         picture = job.output == render::OutputKind::Png ? pngBytes(job) : svgBytes(job);
         if (const auto* failure = std::get_if<writers::Failure>(&picture))

@@ -1,4 +1,4 @@
-#include "sound/soundfile.h"
+#include "writers/soundfile.h"
 
 #include "writers/outputfile.h"
 
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace sound {
+namespace writers {
 
 namespace {
 
@@ -28,7 +28,7 @@ void appendLittleEndian(std::string& out, std::uint64_t value, int bytes)
 }
 
 // The header of the WAV file of signal, with its final lengths: one channel of 16-bit PCM.
-std::string wavHeader(const Signal& signal)
+std::string wavHeader(const sound::Signal& signal)
 {
     const std::uint64_t dataSize
         = static_cast<std::uint64_t>(signal.sampleCount()) * bytesPerSample;
@@ -85,7 +85,7 @@ public:
 
     // The errno value of the first call that failed, or 0, and how a message words it.
     int error() const { return m_error; }
-    writers::Failure failure() const { return writers::writeFailureOf(m_error, m_fd); }
+    Failure failure() const { return writeFailureOf(m_error, m_fd); }
 
     static SF_VIRTUAL_IO calls()
     {
@@ -143,7 +143,7 @@ private:
     {
         if (m_error != 0)
             return false;
-        m_error = writers::writeAll(m_fd, bytes);
+        m_error = writeAll(m_fd, bytes);
         return m_error == 0;
     }
 
@@ -216,27 +216,27 @@ const SoundLibrary* soundLibrary()
     return loaded;
 }
 
-int formatOf(Container container)
+int formatOf(SoundFormat format)
 {
-    switch (container) {
-    case Container::Wav:
+    switch (format) {
+    case SoundFormat::Wav:
         return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    case Container::Flac:
+    case SoundFormat::Flac:
         return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    case Container::Ogg:
+    case SoundFormat::Ogg:
         return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     }
     return 0;
 }
 
-const char* formatName(Container container)
+const char* formatName(SoundFormat format)
 {
-    switch (container) {
-    case Container::Wav:
+    switch (format) {
+    case SoundFormat::Wav:
         return "WAV";
-    case Container::Flac:
+    case SoundFormat::Flac:
         return "FLAC";
-    case Container::Ogg:
+    case SoundFormat::Ogg:
         return "Ogg Vorbis";
     }
     return "";
@@ -245,19 +245,18 @@ const char* formatName(Container container)
 // Why a step of the encoding failed: the file's own failure where writing it failed; where memory
 // ran out (libsndfile and its codecs leave ENOMEM), the program's line for that; otherwise the
 // step and libsndfile's number for the failure, its own English text left out.
-writers::Failure encodingFailure(
-    const VirtualFile& file, Container container, const char* step, int code)
+Failure encodingFailure(const VirtualFile& file, SoundFormat format, const char* step, int code)
 {
     if (file.error() != 0)
         return file.failure();
     if (errno == ENOMEM)
         throw std::bad_alloc();
-    return { std::string("libsndfile не смогла ") + step + " " + formatName(container)
+    return { std::string("libsndfile не смогла ") + step + " " + formatName(format)
         + " (ошибка libsndfile номер " + std::to_string(code) + ")" };
 }
 
 // Why the library cannot be used; memory that ran out while loading it is said as any other.
-writers::Failure soundLibraryFailure()
+Failure soundLibraryFailure()
 {
     if (soundLibraryLackedMemory)
         throw std::bad_alloc();
@@ -267,32 +266,32 @@ writers::Failure soundLibraryFailure()
 
 } // namespace
 
-std::optional<writers::Failure> loadSoundLibrary()
+std::optional<Failure> loadSoundLibrary()
 {
     if (!soundLibrary())
         return soundLibraryFailure();
     return std::nullopt;
 }
 
-std::uint64_t wavFileSize(const Signal& signal)
+std::uint64_t wavFileSize(const sound::Signal& signal)
 {
     return wavHeaderSize + static_cast<std::uint64_t>(signal.sampleCount()) * bytesPerSample;
 }
 
-std::optional<writers::Failure> writeSound(
-    const Signal& signal, Container container, int fd, bool seekable)
+std::optional<Failure> writeSound(
+    const sound::Signal& signal, SoundFormat format, int fd, bool seekable)
 {
     const SoundLibrary* library = soundLibrary();
     if (!library)
         return soundLibraryFailure();
     VirtualFile file(
-        fd, seekable, container == Container::Wav && !seekable ? wavHeader(signal) : std::string());
+        fd, seekable, format == SoundFormat::Wav && !seekable ? wavHeader(signal) : std::string());
     if (!file.start())
         return file.failure();
     // libvorbis sets its encoder up at the first block, or at the closing, and does not check
     // what it allocates there (_vp_psy_init): where memory is short it crashes. Room for the
     // library's state and that set-up is made sure of before anything is opened.
-    if (container == Container::Ogg) {
+    if (format == SoundFormat::Ogg) {
         constexpr std::size_t vorbisSetUp = 2 * 1024 * 1024;
         void* room = std::malloc(vorbisSetUp);
         if (!room)
@@ -304,11 +303,11 @@ std::optional<writers::Failure> writeSound(
     SF_INFO info {};
     info.samplerate = signal.rate();
     info.channels = 1;
-    info.format = formatOf(container);
+    info.format = formatOf(format);
     errno = 0;
     SNDFILE* sound = library->openVirtual(&calls, SFM_WRITE, &info, &file);
     if (!sound)
-        return encodingFailure(file, container, "начать кодирование", library->error(nullptr));
+        return encodingFailure(file, format, "начать кодирование", library->error(nullptr));
     const auto closeSound = [library](SNDFILE* open) { library->close(open); };
     std::unique_ptr<SNDFILE, decltype(closeSound)> open(sound, closeSound);
 
@@ -319,19 +318,19 @@ std::optional<writers::Failure> writeSound(
         errno = 0;
         if (library->writeShort(sound, block.data(), static_cast<sf_count_t>(count))
             != static_cast<sf_count_t>(count))
-            return encodingFailure(file, container, "закодировать звук", library->error(sound));
+            return encodingFailure(file, format, "закодировать звук", library->error(sound));
         first += static_cast<std::int64_t>(count);
     }
     // Closing writes what is left: the last Vorbis pages, the completed headers.
     errno = 0;
     if (const int closed = library->close(open.release()); closed != SF_ERR_NO_ERROR)
-        return encodingFailure(file, container, "закончить кодирование", closed);
+        return encodingFailure(file, format, "закончить кодирование", closed);
     if (!file.finish())
         return file.error() != 0
             ? file.failure()
-            : writers::Failure { "заголовок WAV, посланный вперёд, разошёлся с тем, что записала "
-                                 "libsndfile" };
+            : Failure { "заголовок WAV, посланный вперёд, разошёлся с тем, что записала "
+                        "libsndfile" };
     return std::nullopt;
 }
 
-} // namespace sound
+} // namespace writers

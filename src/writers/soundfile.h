@@ -16,21 +16,21 @@
 #include <cstdint>
 #include <optional>
 
-namespace sound {
+namespace writers {
 
-enum class Container { Wav, Flac, Ogg };
+enum class SoundFormat { Wav, Flac, Ogg };
 
 // Loads libsndfile, which a run loads only when it writes a sound; nullopt once it is there, or
 // why it cannot be loaded. Throws std::bad_alloc where memory runs out.
-std::optional<writers::Failure> loadSoundLibrary();
+std::optional<Failure> loadSoundLibrary();
 
 // The size of the WAV file of signal: its header and its samples.
-std::uint64_t wavFileSize(const Signal& signal);
+std::uint64_t wavFileSize(const sound::Signal& signal);
 
 // Writes the whole sound into fd from its position. seekable: fd is a regular file that stands at
 // its start, and it is left at the sound's end. Throws std::bad_alloc where libsndfile or its
 // codecs run out of memory.
-std::optional<writers::Failure> writeSound(
-    const Signal& signal, Container container, int fd, bool seekable);
+std::optional<Failure> writeSound(
+    const sound::Signal& signal, SoundFormat format, int fd, bool seekable);
 
-} // namespace sound
+} // namespace writers
