@@ -25,8 +25,6 @@ string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 # The icons, drawn by the Linux build's generator: the window takes two, the program file's icon
 # resource is made of all of them.
-set(ZELKS_ICON_SIZES 16 32 48 64 128 256)
-set(ZELKS_ICON_DIR ${PROJECT_BINARY_DIR}/tools/icons)
 set(icon_files)
 foreach(size IN LISTS ZELKS_ICON_SIZES)
     list(APPEND icon_files ${ZELKS_ICON_DIR}/zelks-${size}.png)

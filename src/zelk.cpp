@@ -1,6 +1,5 @@
 #include "zelk.h"
 
-#include "app/statushints.h"
 #include "plot/description.h"
 #include "plot/fitwidth.h"
 #include "plot/params.h"
@@ -10,6 +9,7 @@
 #include "ui/imagepixels.h"
 #include "ui/nomaximise.h"
 #include "ui/pngimage.h"
+#include "ui/statushints.h"
 #include "ui/tcolordialog.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ TForm1::TForm1(QWidget* parent)
     icon.addPixmap(QPixmap::fromImage(ui::readPng(QStringLiteral(":/icons/zelks-32.png"))));
     icon.addPixmap(QPixmap::fromImage(ui::readPng(QStringLiteral(":/icons/zelks-16.png"))));
     setWindowIcon(icon);
-    new app::StatusHints(StatusBar1, this); // owned by the window
+    new ui::StatusHints(StatusBar1, this); // owned by the window
     // A control handed the keyboard focus while it is hidden (a screen reader can hand it) gives
     // it to the window itself.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

@@ -9,7 +9,7 @@
 // hands it; the window itself computes no pixel. The plot area asks for EkranPaint whenever it
 // needs painting, and the change and click handlers call it directly, so a new value is on the
 // screen before its handler returns. The hint of the control under the pointer reaches the status
-// bar through app::StatusHints; Qt's own status tips are kept out of it. The colour dialog
+// bar through ui::StatusHints; Qt's own status tips are kept out of it. The colour dialog
 // ColorDialog1 keeps its own current colour and custom colours for the run; the visibility of Ekran
 // alone records whether the plot view or the about view is shown.
 #pragma once

@@ -7,6 +7,7 @@
 #include "app/deferredicons.h"
 #include "app/desktopopener.h"
 #include "app/displaycheck.h"
+#include "app/displayloss.h"
 #include "app/fontsubstitutions.h"
 #include "app/guardedapplication.h"
 #include "app/platformorder.h"

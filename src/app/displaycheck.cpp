@@ -1,5 +1,6 @@
 #include "app/displaycheck.h"
 
+#include "app/displayloss.h"
 #include "app/sessionenvironment.h"
 #include "text/terminalcharset.h"
 #include "text/text.h"
@@ -9,13 +10,10 @@
 #include <QString>
 #include <QWindow>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 namespace app {
@@ -86,42 +84,28 @@ std::vector<std::string> missingPlatforms(const QList<HeldMessage>& held)
     std::_Exit(1);
 }
 
-// Qt's words for a display connection that broke, after which it ends the program: the xcb
-// plugin's (from its event loop, or from Xlib's I/O error handler) and the Wayland plugin's.
-// Qt tells this only so.
-bool isDisplayLoss(const QString& text, bool& wayland)
+// What the start asked for, for the messages.
+std::string asked(std::string_view commandLine)
 {
-    wayland = text.startsWith(QLatin1String("The Wayland connection"));
-    return text.startsWith(QLatin1String("The X11 connection broke"))
-        || text.startsWith(QLatin1String("The Wayland connection broke"))
-        || text.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
+    std::string asked = shown("DISPLAY") + ", " + shown("WAYLAND_DISPLAY");
+    if (!startEnvironment().value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        asked += ", " + shown("XDG_RUNTIME_DIR");
+    asked += ", " + shown("QT_QPA_PLATFORM");
+    if (!commandLine.empty())
+        asked += ", в командной строке " + text::shownArgument(commandLine);
+    return asked;
 }
 
-// Ends the program with the display's line if message says the connection broke. Qt's Wayland
-// plugin may say so from its event thread and the main thread at once: the first says it, and
-// the other waits for the end.
-void endOnDisplayLoss(const QString& message)
+// The line for Qt platforms that are not installed (or do not exist), whatever the display: the
+// platforms, then what was asked for.
+std::string missingPlatformMessage(
+    const std::vector<std::string>& platforms, std::string_view commandLine)
 {
-    if (bool wayland = false; isDisplayLoss(message, wayland)) {
-        static std::atomic_flag said = ATOMIC_FLAG_INIT;
-        if (said.test_and_set())
-            for (;;)
-                std::this_thread::sleep_for(std::chrono::hours(1));
-        std::fputs(text::inTerminalCharset(displayLostMessage(wayland)).c_str(), stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-}
-
-void writeInTerminalCharset(
-    QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    endOnDisplayLoss(message);
-    const QString line = qFormatLogMessage(type, context, message) + u'\n';
-    const QByteArray utf8 = line.toUtf8();
-    std::fputs(
-        text::inTerminalCharset(std::string_view(utf8.constData(), utf8.size())).c_str(), stderr);
-    std::fflush(stderr);
+    std::string names;
+    for (const std::string& platform : platforms)
+        names += (names.empty() ? "«" : ", «") + text::shownArgument(platform) + "»";
+    return "zelks: не найден модуль Qt для платформы " + names + " (" + asked(commandLine)
+        + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
 }
 
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -138,18 +122,6 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
     if (starting)
         starting->held.append({ type, copied(context.category), QByteArray(context.file),
             QByteArray(context.function), context.line, text });
-}
-
-// What the start asked for, for the messages.
-std::string asked(std::string_view commandLine)
-{
-    std::string asked = shown("DISPLAY") + ", " + shown("WAYLAND_DISPLAY");
-    if (!startEnvironment().value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
-        asked += ", " + shown("XDG_RUNTIME_DIR");
-    asked += ", " + shown("QT_QPA_PLATFORM");
-    if (!commandLine.empty())
-        asked += ", в командной строке " + text::shownArgument(commandLine);
-    return asked;
 }
 
 } // namespace
@@ -171,27 +143,6 @@ std::string unreachableDisplayMessage(std::string_view commandLine)
 {
     return "zelks: дисплей недоступен (" + asked(commandLine)
         + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
-}
-
-std::string missingPlatformMessage(
-    const std::vector<std::string>& platforms, std::string_view commandLine)
-{
-    std::string names;
-    for (const std::string& platform : platforms)
-        names += (names.empty() ? "«" : ", «") + text::shownArgument(platform) + "»";
-    return "zelks: не найден модуль Qt для платформы " + names + " (" + asked(commandLine)
-        + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
-}
-
-void reportDisplayLoss()
-{
-    qInstallMessageHandler(writeInTerminalCharset);
-}
-
-const char* displayLostMessage(bool wayland)
-{
-    return wayland ? "zelks: связь с композитором Wayland потеряна, окно закрыто\n"
-                   : "zelks: связь с X-сервером потеряна, окно закрыто\n";
 }
 
 PlatformStartGuard::PlatformStartGuard(std::string commandLine)

@@ -24,26 +24,11 @@ const char* noDisplayMessage();
 // xcb"), with control characters shown escaped.
 std::string unreachableDisplayMessage(std::string_view commandLine = {});
 
-// One line for Qt platforms that are not installed (or do not exist), whatever the display: the
-// platforms, then what was asked for as above.
-std::string missingPlatformMessage(
-    const std::vector<std::string>& platforms, std::string_view commandLine = {});
-
-// From now on Qt's messages reach stderr as Qt's own handler formats them, but in the terminal's
-// charset; and when the connection to the display breaks (the X server or the Wayland compositor
-// went away), where Qt would print its English line and end the program, one Russian line is
-// printed and the program ends at once with exit code 1, as Qt would end it: nothing of the
-// window can be run down without its display.
-void reportDisplayLoss();
-
-// The line for a display that went away; wayland: the compositor's, else the X server's.
-const char* displayLostMessage(bool wayland);
-
 // Held while the application object is made and the window first shown. Qt ends the process with
 // its own fatal message, several lines of English and an abort, when its platform plugin is
 // missing or cannot reach its display, or when a platform that started without a screen is asked
 // for a window; while a guard lives, such a fatal message instead prints one line and ends the
-// program with exit code 1: missingPlatformMessage() when every platform Qt tried was missing,
+// program with exit code 1: a line naming the platforms when every platform Qt tried was missing,
 // else unreachableDisplayMessage(). The lesser messages of the start are held back meanwhile, so
 // that nothing precedes that line; if the start succeeds they are passed on as they came, each
 // with its category, when the guard goes.

@@ -36,6 +36,12 @@ bool holdsWaylandPlugin(const QString& folder)
         && !QDir(folder).entryList({ QStringLiteral("libqwayland*.so") }, QDir::Files).isEmpty();
 }
 
+// "wayland", "wayland-egl", "wayland:..."
+bool isWaylandPlatform(std::string_view platform)
+{
+    return platform.starts_with("wayland");
+}
+
 } // namespace
 
 std::vector<std::string> platformsToTry(std::optional<std::string_view> platformOption)
@@ -52,11 +58,6 @@ std::vector<std::string> platformsToTry(std::optional<std::string_view> platform
         order.emplace_back("wayland");
     order.emplace_back("xcb");
     return order;
-}
-
-bool isWaylandPlatform(std::string_view platform)
-{
-    return platform.starts_with("wayland");
 }
 
 bool waylandDisplayFindable()

@@ -16,9 +16,6 @@ namespace app {
 // Wayland where WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is "wayland", then X11.
 std::vector<std::string> platformsToTry(std::optional<std::string_view> platformOption);
 
-// "wayland", "wayland-egl", "wayland:..."
-bool isWaylandPlatform(std::string_view platform);
-
 // Whether libwayland can find the display it is to connect to: a socket handed over in
 // WAYLAND_SOCKET, a WAYLAND_DISPLAY given as an absolute path, or an absolute XDG_RUNTIME_DIR to
 // look a name up in.

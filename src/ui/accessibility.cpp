@@ -19,6 +19,15 @@
 
 namespace {
 
+// A colour as a screen reader says it: "красный 255, зелёный 0, синий 0".
+QString colourInWords(const QColor& colour)
+{
+    return QStringLiteral("красный %1, зелёный %2, синий %3")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue());
+}
+
 // A ui::TSpinEdit as a spin box: the field and the two arrows are its children, its value the
 // number its text reads as. A value set from outside is set as the arrows and the fit-to-width rule
 // set the box: brought into the range, written as the text, announced by the box's change event.
@@ -137,9 +146,9 @@ private:
 // A label that announces a click, pressed through the interface: the press is queued, so that
 // what the click opens (the modal colour dialog) runs after the screen reader's request has
 // been answered, not inside it.
-class TLabelAccessible : public QAccessibleWidget {
+class LabelAccessible : public QAccessibleWidget {
 public:
-    TLabelAccessible(ui::TLabel* label, QAccessible::Role role)
+    LabelAccessible(ui::TLabel* label, QAccessible::Role role)
         : QAccessibleWidget(label, role)
     {
     }
@@ -162,34 +171,34 @@ public:
 };
 
 // A swatch: a button named by the layout, described by its hint and the colour it holds.
-class SwatchAccessible : public TLabelAccessible {
+class SwatchAccessible : public LabelAccessible {
 public:
     explicit SwatchAccessible(ui::TStaticText* swatch)
-        : TLabelAccessible(swatch, QAccessible::Button)
+        : LabelAccessible(swatch, QAccessible::Button)
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Description)
-            return TLabelAccessible::text(t);
-        const QString hint = TLabelAccessible::text(t);
-        const QString colour = ui::colourInWords(static_cast<ui::TStaticText*>(widget())->Color());
+            return LabelAccessible::text(t);
+        const QString hint = LabelAccessible::text(t);
+        const QString colour = colourInWords(static_cast<ui::TStaticText*>(widget())->Color());
         return hint.isEmpty() ? colour : hint + QStringLiteral(": ") + colour;
     }
 };
 
 // The site link: a link named by the address it shows.
-class LinkAccessible : public TLabelAccessible {
+class LinkAccessible : public LabelAccessible {
 public:
     explicit LinkAccessible(ui::TLabel* link)
-        : TLabelAccessible(link, QAccessible::Link)
+        : LabelAccessible(link, QAccessible::Link)
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
-        const QString text = TLabelAccessible::text(t);
+        const QString text = LabelAccessible::text(t);
         if (t == QAccessible::Name && text.isEmpty())
             return static_cast<ui::TLabel*>(widget())->text();
         return text;
@@ -337,14 +346,6 @@ void installAccessibility()
 {
     // Qt keeps a factory only once.
     QAccessible::installFactory(interfaceFor);
-}
-
-QString colourInWords(const QColor& colour)
-{
-    return QStringLiteral("красный %1, зелёный %2, синий %3")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue());
 }
 
 } // namespace ui

@@ -6,15 +6,9 @@
 // the stored layout (accessibleName, accessibleDescription), the plot area's from its painter.
 #pragma once
 
-#include <QColor>
-#include <QString>
-
 namespace ui {
 
 // Installs the interfaces for the application; a second call does nothing.
 void installAccessibility();
-
-// A colour as a screen reader says it: "красный 255, зелёный 0, синий 0".
-QString colourInWords(const QColor& colour);
 
 } // namespace ui

@@ -1,6 +1,7 @@
 // Reading a PNG file (a resource included) with libpng, as the one format it is. Qt's own image
 // reading asks every installed image format plugin first whether it knows the file, loading each,
-// which costs the window's start more than decoding its icons does.
+// which costs the window's start more than decoding its icons does. On Windows Qt's own reading
+// (pngimage_windows.cpp): the static Qt there has PNG built in, with no plugin to load.
 #pragma once
 
 #include <QImage>

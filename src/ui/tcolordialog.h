@@ -10,7 +10,7 @@
 // object (app::GuardedApplication).
 //
 // On Windows, where Qt's settings are the registry and cannot be pointed elsewhere, the system's
-// own colour dialog takes the place of Qt's (src/windows/tcolordialog.cpp): it keeps nothing.
+// own colour dialog takes the place of Qt's (tcolordialog_windows.cpp): it keeps nothing.
 #pragma once
 
 #include <QColor>

@@ -15,12 +15,12 @@ constexpr int captionLeft = 8;
 
 } // namespace
 
-TGroupBoxStyle::TGroupBoxStyle()
+GroupBoxStyle::GroupBoxStyle()
     : QProxyStyle(QApplication::style()->name())
 {
 }
 
-QRect TGroupBoxStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+QRect GroupBoxStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
     SubControl subControl, const QWidget* widget) const
 {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -43,7 +43,7 @@ QRect TGroupBoxStyle::subControlRect(ComplexControl control, const QStyleOptionC
     }
 }
 
-void TGroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+void GroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
     QPainter* painter, const QWidget* widget) const
 {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -66,7 +66,7 @@ void TGroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOpti
 TGroupBox::TGroupBox(QWidget* parent)
     : QGroupBox(parent)
 {
-    setStyle(sharedStyle<TGroupBoxStyle>());
+    setStyle(sharedStyle<GroupBoxStyle>());
 }
 
 } // namespace ui

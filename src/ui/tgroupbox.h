@@ -11,12 +11,12 @@
 namespace ui {
 
 // The look above for group boxes; everything else is the application style's.
-class TGroupBoxStyle : public QProxyStyle {
+class GroupBoxStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
-    TGroupBoxStyle();
-    ~TGroupBoxStyle() override = default;
+    GroupBoxStyle();
+    ~GroupBoxStyle() override = default;
 
     // Frame: from half a caption line down (less one pixel) to the bottom. Label: the caption's
     // width, 8 pixels from the left, one caption line high at the top. Contents: inside the frame.

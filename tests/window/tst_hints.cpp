@@ -1,7 +1,7 @@
 // The status-bar hints: the hint of the control under the mouse pointer, or of its nearest parent
 // with one, shown as the status bar's only text, rewritten only when it changes; Qt's own status
 // tips and pop-up hints never show.
-#include "app/statushints.h"
+#include "ui/statushints.h"
 #include "windowtest.h"
 
 #include <QCursor>
@@ -78,8 +78,8 @@ void TstHints::hintOf()
     parent.setStatusTip(parentHint);
     QWidget child(&parent);
     child.setStatusTip(ownHint);
-    QCOMPARE(app::StatusHints::hintOf(&child), expected);
-    QCOMPARE(app::StatusHints::hintOf(nullptr), QString());
+    QCOMPARE(ui::StatusHints::hintOf(&child), expected);
+    QCOMPARE(ui::StatusHints::hintOf(nullptr), QString());
 }
 
 void TstHints::hintUnderPointer_data()

@@ -17,7 +17,7 @@
 class QStatusBar;
 class QWidget;
 
-namespace app {
+namespace ui {
 
 class StatusHints : public QObject {
     Q_OBJECT
@@ -41,4 +41,4 @@ private:
     QString m_current;
 };
 
-} // namespace app
+} // namespace ui

@@ -1,4 +1,4 @@
-#include "app/statushints.h"
+#include "ui/statushints.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -6,7 +6,7 @@
 #include <QStatusBar>
 #include <QWidget>
 
-namespace app {
+namespace ui {
 
 StatusHints::StatusHints(QStatusBar* statusBar, QObject* parent)
     : QObject(parent)
@@ -68,4 +68,4 @@ void StatusHints::update()
         m_statusBar->showMessage(hint);
 }
 
-} // namespace app
+} // namespace ui

@@ -1,5 +1,3 @@
-// The icons read by Qt itself on Windows: its PNG reading is built into the program there, with no
-// plugin to load.
 #include "ui/pngimage.h"
 
 namespace ui {
