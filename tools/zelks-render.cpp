@@ -6,7 +6,8 @@
 // ...) and the file-size limit included, ends with exit code 2 and one line on stderr, in the
 // terminal's charset; a new or replaced picture or sound file is then neither written nor
 // touched. Once the file is in place the run has succeeded, whatever signal comes. A broken pipe
-// ends the program quietly, by SIGPIPE, as it ends other Unix tools.
+// ends the program quietly, by SIGPIPE, as it ends other Unix tools, and a fault (SIGSEGV, SIGABRT
+// ...) by its own default action after one line; neither leaves a temporary behind.
 #include "commandline.h"
 #include "plot/rastercanvas.h"
 #include "plot/recordingcanvas.h"

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <span>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,8 +44,9 @@ char temporaryName[32];
 int signalExitCode = 1;
 
 // Every signal whose default action ends the process and that a handler can catch, but SIGPIPE
-// (a reader that went away ends a tool quietly) and SIGXFSZ (ignored: the write fails with EFBIG
-// instead); the real-time signals are added at run time, since their range is the C library's.
+// (a reader that went away ends a tool quietly), SIGXFSZ (ignored: the write fails with EFBIG
+// instead) and the faults; the real-time signals are added at run time, since their range is the
+// C library's.
 struct EndingSignal {
     int number;
     const char* name;
@@ -55,9 +57,16 @@ constexpr EndingSignal namedEndingSignals[]
           { SIGPROF, "SIGPROF" }, { SIGVTALRM, "SIGVTALRM" }, { SIGPOLL, "SIGPOLL" },
           { SIGPWR, "SIGPWR" }, { SIGSTKFLT, "SIGSTKFLT" }, { SIGXCPU, "SIGXCPU" } };
 
-// The line each ending signal prints, in the terminal's charset, made before any can come.
+// The signals of a fault, the program's own or one sent to look like it: they keep their default
+// action, a core dump and the shell's report, once the temporary is gone.
+constexpr EndingSignal faultSignals[]
+    = { { SIGSEGV, "SIGSEGV" }, { SIGBUS, "SIGBUS" }, { SIGFPE, "SIGFPE" }, { SIGILL, "SIGILL" },
+          { SIGTRAP, "SIGTRAP" }, { SIGSYS, "SIGSYS" }, { SIGABRT, "SIGABRT" } };
+
+// The line each signal prints, in the terminal's charset, made before any can come.
 std::string* signalLines[NSIG] = {};
 
+// The ending signals with a line and an exit code of their own.
 sigset_t endingSignals()
 {
     sigset_t signals;
@@ -69,11 +78,24 @@ sigset_t endingSignals()
     return signals;
 }
 
+// Every signal a handler here takes: the ending ones, SIGPIPE and the faults.
+sigset_t handledSignals()
+{
+    sigset_t signals = endingSignals();
+    sigaddset(&signals, SIGPIPE);
+    for (const EndingSignal& signal : faultSignals)
+        sigaddset(&signals, signal.number);
+    return signals;
+}
+
 std::string signalName(int signal)
 {
-    for (const EndingSignal& named : namedEndingSignals)
-        if (named.number == signal)
-            return named.name;
+    for (const std::span<const EndingSignal> table :
+        { std::span<const EndingSignal>(namedEndingSignals),
+            std::span<const EndingSignal>(faultSignals) })
+        for (const EndingSignal& named : table)
+            if (named.number == signal)
+                return named.name;
     if (signal == SIGRTMIN)
         return "SIGRTMIN";
     if (signal == SIGRTMAX)
@@ -81,17 +103,50 @@ std::string signalName(int signal)
     return "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
 }
 
+void removeTemporary()
+{
+    if (temporaryLive != 0)
+        ::unlinkat(temporaryFolder, temporaryName, 0);
+}
+
+void printLineOf(int signal)
+{
+    if (signal > 0 && signal < NSIG && signalLines[signal])
+        writeAll(STDERR_FILENO, *signalLines[signal]);
+}
+
 // Once the file is complete the run has done its work, whatever comes afterwards.
 void endBySignal(int signal)
 {
     if (fileComplete != 0)
         ::_exit(0);
-    if (temporaryLive != 0)
-        ::unlinkat(temporaryFolder, temporaryName, 0);
-    if (signal > 0 && signal < NSIG && signalLines[signal])
-        writeAll(STDERR_FILENO, *signalLines[signal]);
+    removeTemporary();
+    printLineOf(signal);
     ::_exit(signalExitCode);
 }
+
+// SIGPIPE from a reader that went away, or sent: quiet, by the signal itself, as other tools end.
+// The handler was reset to the default on entry, and the signal raised here comes as it returns.
+void endByBrokenPipe(int signal)
+{
+    if (fileComplete != 0)
+        ::_exit(0);
+    removeTemporary();
+    ::raise(signal);
+}
+
+// A fault: the temporary goes, one line says so, and the signal's default action ends the
+// program as it returns (a fault of the program's own comes again at the same instruction).
+// Only async-signal-safe calls: the program's state may be broken.
+void endByFault(int signal)
+{
+    removeTemporary();
+    printLineOf(signal);
+    ::raise(signal);
+}
+
+// Where the handlers run, so that a fault of an overflowing stack still finds the temporary.
+alignas(16) char handlerStack[64 * 1024];
 
 // Keeps the ending signals waiting while it lives, so that the temporary's creation, rename and
 // removal and a write in place are never cut in half.
@@ -99,7 +154,7 @@ class SignalsHeld {
 public:
     SignalsHeld()
     {
-        const sigset_t held = endingSignals();
+        const sigset_t held = handledSignals();
         sigprocmask(SIG_BLOCK, &held, &m_previous);
     }
     SignalsHeld(const SignalsHeld&) = delete;
@@ -534,15 +589,35 @@ std::optional<Failure> writeWholeFile(
 void endOnSignals(const char* linePrefix, int exitCode, Recode toTerminal)
 {
     signalExitCode = exitCode;
+    const stack_t stack { handlerStack, 0, sizeof handlerStack };
+    ::sigaltstack(&stack, nullptr);
+    const sigset_t ending = endingSignals();
     struct sigaction action { };
-    action.sa_handler = endBySignal;
-    action.sa_mask = endingSignals();
+    action.sa_mask = handledSignals();
+    action.sa_flags = SA_ONSTACK;
     for (int signal = 1; signal < NSIG; ++signal) {
         if (sigismember(&action.sa_mask, signal) != 1)
             continue;
+        const bool fault = sigismember(&ending, signal) != 1 && signal != SIGPIPE;
         delete signalLines[signal];
-        signalLines[signal] = new std::string(
-            toTerminal(std::string(linePrefix) + "прервано сигналом " + signalName(signal) + "\n"));
+        signalLines[signal] = nullptr;
+        if (sigismember(&ending, signal) == 1)
+            signalLines[signal] = new std::string(toTerminal(
+                std::string(linePrefix) + "прервано сигналом " + signalName(signal) + "\n"));
+        else if (fault)
+            signalLines[signal] = new std::string(toTerminal(std::string(linePrefix)
+                + "аварийное завершение по сигналу " + signalName(signal) + "\n"));
+        if (signal == SIGPIPE) {
+            // Ignored by the parent: a write then fails with EPIPE and says so in a line.
+            struct sigaction inherited { };
+            if (sigaction(SIGPIPE, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+                continue;
+        }
+        action.sa_handler = sigismember(&ending, signal) == 1 ? endBySignal
+            : fault                                           ? endByFault
+                                                              : endByBrokenPipe;
+        // The faults and SIGPIPE end by their default action, set again as the handler starts.
+        action.sa_flags = SA_ONSTACK | (action.sa_handler == endBySignal ? 0 : SA_RESETHAND);
         sigaction(signal, &action, nullptr);
     }
     std::signal(SIGXFSZ, SIG_IGN);

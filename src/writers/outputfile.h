@@ -70,9 +70,13 @@ int writeAll(int fd, std::string_view bytes);
 // SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGVTALRM, SIGPOLL, SIGPWR, SIGSTKFLT,
 // SIGXCPU and the real-time signals) removes the temporary being written, if any, prints
 // linePrefix and "прервано сигналом SIGTERM" (or the signal's name) as one line on stderr, recoded
-// by toTerminal, and ends the program with exitCode. SIGPIPE keeps its default, so a reader that
-// goes away ends the program quietly; SIGXFSZ is ignored, so a write beyond the file-size limit
-// fails with EFBIG and ends like any other failure.
+// by toTerminal, and ends the program with exitCode. SIGPIPE removes the temporary too and then
+// ends the program quietly by its default action, as a reader that goes away ends other tools;
+// where the parent left it ignored it stays so, and the write fails with EPIPE instead. The
+// faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) remove the temporary with
+// async-signal-safe calls only, print linePrefix and "аварийное завершение по сигналу SIGSEGV",
+// and end by their default action, so that a core dump and the shell's report are kept. SIGXFSZ is
+// ignored, so a write beyond the file-size limit fails with EFBIG and ends like any other failure.
 void endOnSignals(const char* linePrefix, int exitCode, Recode toTerminal);
 
 } // namespace writers

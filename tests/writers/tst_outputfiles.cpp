@@ -86,6 +86,9 @@ void prepare(QProcess& process, const Launch& launch)
             const rlimit limit { launch.fileSize, launch.fileSize };
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        // A run ended by a fault leaves no core file among the folder's entries.
+        const rlimit noCore { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &noCore);
         std::signal(SIGPIPE, launch.ignoreBrokenPipe ? SIG_IGN : SIG_DFL);
         if (launch.deadPipe) {
             int ends[2];
@@ -826,16 +829,30 @@ void TstOutputFiles::files()
     fileCase.check(folder, run);
 }
 
+namespace {
+
+// How a signal ends the tool.
+enum class Ending {
+    Line, // one line and exit code 2
+    Quiet, // by the signal's default action, without a word (SIGPIPE)
+    Fault, // one line, then by the signal's default action
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
 // A signal that comes while the temporary exists: the tool removes it, says so in one line and
-// ends with 2; a file it was to replace keeps its old content. The signal is sent as soon as the
-// tool opens a file other than out.png, its temporary, whose opening this test holds until it
-// has sent it (fanotify).
+// ends with 2, or, for SIGPIPE and the faults, ends by the signal itself; a file it was to replace
+// keeps its old content. The signal is sent as soon as the tool opens a file other than out.png,
+// its temporary, whose opening this test holds until it has sent it (fanotify).
 void TstOutputFiles::interruptions_data()
 {
     QTest::addColumn<Who>("who");
     QTest::addColumn<int>("signal");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("replacing");
+    QTest::addColumn<Ending>("ending");
     const std::pair<int, const char*> named[] = { { SIGHUP, "SIGHUP" }, { SIGINT, "SIGINT" },
         { SIGQUIT, "SIGQUIT" }, { SIGTERM, "SIGTERM" }, { SIGUSR1, "SIGUSR1" },
         { SIGUSR2, "SIGUSR2" }, { SIGALRM, "SIGALRM" }, { SIGPROF, "SIGPROF" },
@@ -858,8 +875,20 @@ void TstOutputFiles::interruptions_data()
             const bool replacing = (i + turn / 2) % 2 == 1;
             QTest::addRow("%s, %s, %s", qPrintable(name),
                 replacing ? "replacing a file" : "a new file", nameOf(who))
-                << who << signal << name << replacing;
+                << who << signal << name << replacing << Ending::Line;
         }
+    }
+    const std::pair<int, const char*> ownEnding[] = { { SIGPIPE, "SIGPIPE" },
+        { SIGSEGV, "SIGSEGV" }, { SIGBUS, "SIGBUS" }, { SIGFPE, "SIGFPE" }, { SIGILL, "SIGILL" },
+        { SIGTRAP, "SIGTRAP" }, { SIGSYS, "SIGSYS" }, { SIGABRT, "SIGABRT" } };
+    for (std::size_t i = 0; i < std::size(ownEnding); ++i) {
+        const auto& [signal, name] = ownEnding[i];
+        const Who who = i % 2 == 0 ? Who::Root : Who::User;
+        const bool replacing = i / 2 % 2 == 1;
+        QTest::addRow(
+            "%s, %s, %s", name, replacing ? "replacing a file" : "a new file", nameOf(who))
+            << who << signal << QString::fromLatin1(name) << replacing
+            << (signal == SIGPIPE ? Ending::Quiet : Ending::Fault);
     }
 }
 
@@ -869,6 +898,7 @@ void TstOutputFiles::interruptions()
     QFETCH(int, signal);
     QFETCH(QString, name);
     QFETCH(bool, replacing);
+    QFETCH(Ending, ending);
     if (!isRoot())
         QSKIP("holding the tool's opening of files (fanotify) needs root");
 
@@ -927,9 +957,22 @@ void TstOutputFiles::interruptions()
     ::close(notify); // nothing is held from here on
     const Run run = finish(process);
     QVERIFY2(signalled, ("the tool never opened a temporary: " + run.err).constData());
-    QCOMPARE(QString::fromUtf8(run.err),
-        QStringLiteral("zelks-render: прервано сигналом %1\n").arg(name));
-    QCOMPARE(run.exitCode, 2);
+    switch (ending) {
+    case Ending::Line:
+        QCOMPARE(QString::fromUtf8(run.err),
+            QStringLiteral("zelks-render: прервано сигналом %1\n").arg(name));
+        QCOMPARE(run.exitCode, 2);
+        break;
+    case Ending::Quiet:
+    case Ending::Fault:
+        QCOMPARE(QString::fromUtf8(run.err),
+            ending == Ending::Quiet
+                ? QString()
+                : QStringLiteral("zelks-render: аварийное завершение по сигналу %1\n").arg(name));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(process.exitCode(), signal);
+        break;
+    }
     QCOMPARE(entries(folder.path), folder.entriesBefore);
     if (replacing)
         QCOMPARE(fileBytes(folder.file(QStringLiteral("out.png"))), QByteArray("old"));
