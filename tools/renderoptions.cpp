@@ -496,6 +496,11 @@ std::optional<std::string> soundProblem(const RenderJob& job)
         return "--periods1 " + std::to_string(job.params.NumP1)
             + ": у верхнего графика нет высоты звука; для звука число периодов должно быть "
               "больше 0";
+    // FLAC's frame header names a rate from 65536 Hz on in tens of hertz only; libFLAC refuses
+    // to encode another.
+    if (job.output == OutputKind::Flac && job.sound.rate > 65535 && job.sound.rate % 10 != 0)
+        return "--rate " + std::to_string(job.sound.rate)
+            + ": FLAC записывает частоту выше 65535 Гц, только если она кратна 10";
     const double half = job.sound.rate / 2.0;
     const std::string limit = "--rate " + std::to_string(job.sound.rate)
         + ": звучат только частоты ниже " + decimalText(half) + " Гц, а ";
