@@ -174,19 +174,17 @@ writers::FileContent soundContent(const sound::Signal& signal, writers::SoundFor
                 return writers::writeSound(signal, format, fd, seekable);
             },
         format == writers::SoundFormat::Wav ? std::optional(writers::wavFileSize(signal))
-                                            : std::nullopt };
+                                            : std::nullopt,
+        {} };
 }
 
 // Standard output takes the content as a stream, wherever it leads; a terminal takes text only.
 int writeToStandardOutput(const render::RenderJob& job, const writers::FileContent& content)
 {
     const std::string where = job.pathOption + " -: ";
-    if (job.output != render::OutputKind::Svg && ::isatty(STDOUT_FILENO) == 1) {
-        std::ostringstream format;
-        format << job.output;
-        return fail(where + "стандартный вывод — терминал, а " + format.str()
+    if (!content.binaryFormat.empty() && ::isatty(STDOUT_FILENO) == 1)
+        return fail(where + "стандартный вывод — терминал, а " + content.binaryFormat
             + " — двоичный файл; направьте вывод в файл или канал");
-    }
     if (std::optional<writers::Failure> failure = content.writeTo(STDOUT_FILENO, false))
         return fail(where + "не удаётся писать в стандартный вывод: " + failure->message);
     return 0;
@@ -208,6 +206,11 @@ int writeOutput(const render::RenderJob& job)
         if (const auto* failure = std::get_if<writers::Failure>(&picture))
             return fail(failure->message);
         content = writers::contentOf(std::get<std::string>(picture));
+    }
+    if (job.output != render::OutputKind::Svg) {
+        std::ostringstream format;
+        format << job.output;
+        content.binaryFormat = format.str();
     }
     if (job.toStandardOutput())
         return writeToStandardOutput(job, content);

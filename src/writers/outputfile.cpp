@@ -346,8 +346,13 @@ int standardStreamOf(const struct stat& st)
     return -1;
 }
 
+// A file that is not a regular one, or a standard stream, as it is: appended to. The descriptor
+// decides whether it is a terminal, not the name that led there.
 std::optional<Failure> writeInto(int fd, const FileContent& content)
 {
+    if (!content.binaryFormat.empty() && ::isatty(fd) == 1)
+        return Failure { "это терминал, а " + content.binaryFormat
+            + " — двоичный файл; направьте вывод в файл или канал" };
     std::optional<Failure> failure = content.writeTo(fd, false);
     if (!failure)
         fileComplete = 1;
@@ -527,7 +532,7 @@ FileContent contentOf(std::string_view bytes)
                     return writeFailureOf(error, fd);
                 return std::nullopt;
             },
-        bytes.size() };
+        bytes.size(), {} };
 }
 
 std::optional<Failure> writeWholeFile(

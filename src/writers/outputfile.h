@@ -16,6 +16,8 @@
 // - A file the user may not write is refused, as the shell refuses it: every existing file is
 //   opened as the shell's > opens it, so the kernel's rules for shared folders decide alike.
 // - /dev/stdout, or any link to the program's standard output, writes to that stream.
+// - A binary content is refused where the opened file is a terminal (/dev/tty, a link to it or to
+//   a standard stream that is one), so that no bytes reach it.
 #pragma once
 
 #include "writers/result.h"
@@ -45,6 +47,9 @@ struct FileContent {
     // Its length, when known beforehand, so that a file written in place is checked for room
     // before its old content is touched.
     std::optional<std::uint64_t> size;
+    // The name of its format ("png", "wav" ...) when it is binary, which no terminal is given,
+    // whatever name leads there; empty for text.
+    std::string binaryFormat;
 };
 
 // Why a write into fd failed with errno value error, worded as for any file written here: a

@@ -17,7 +17,12 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -169,6 +174,8 @@ private slots:
     void lackOfMemory();
     void largestPicture_data();
     void largestPicture();
+    void binaryOntoATerminal_data();
+    void binaryOntoATerminal();
 };
 
 void TstZelksRender::defaultListing()
@@ -1040,6 +1047,106 @@ void TstZelksRender::largestPicture()
             | quint32(quint8(header[at + 2])) << 8 | quint32(quint8(header[at + 3])));
     };
     QCOMPARE(QSize(bigEndian(16), bigEndian(20)), size);
+}
+
+// Where a link leads and which of the tool's streams is the terminal.
+enum class TerminalStream { None, Output, Error };
+
+Q_DECLARE_METATYPE(TerminalStream)
+
+// A binary file is refused onto a terminal whatever name leads there, decided on the opened file:
+// a link to /dev/tty (the terminal of the tool's session), to the terminal's own device, to
+// /dev/stdout or /proc/self/fd/2 standing for one. The terminal is a pseudo-terminal of the
+// test's own; only the links are made, in a temporary folder.
+void TstZelksRender::binaryOntoATerminal_data()
+{
+    QTest::addColumn<QString>("name"); // the link -o names
+    QTest::addColumn<QString>("target"); // where it leads; "pty": the terminal's own device
+    QTest::addColumn<TerminalStream>("stream"); // the standard stream that is the terminal
+    QTest::addColumn<bool>("written"); // text, which a terminal takes
+    QTest::newRow("a WAV through a link to /dev/tty")
+        << "t.wav"
+        << "/dev/tty" << TerminalStream::None << false;
+    QTest::newRow("a PNG through a link to the terminal's device")
+        << "t.png"
+        << "pty" << TerminalStream::None << false;
+    QTest::newRow("a FLAC through a link to /dev/stdout, a terminal")
+        << "t.flac"
+        << "/dev/stdout" << TerminalStream::Output << false;
+    QTest::newRow("an Ogg through a link to /proc/self/fd/2, a terminal")
+        << "t.ogg"
+        << "/proc/self/fd/2" << TerminalStream::Error << false;
+    QTest::newRow("an SVG through a link to /dev/tty is written")
+        << "t.svg"
+        << "/dev/tty" << TerminalStream::None << true;
+}
+
+void TstZelksRender::binaryOntoATerminal()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    QFETCH(TerminalStream, stream);
+    QFETCH(bool, written);
+    int master = -1;
+    int terminal = -1;
+    char device[256] = {};
+    QVERIFY2(::openpty(&master, &terminal, device, nullptr, nullptr) == 0,
+        qPrintable(qt_error_string(errno)));
+    const auto closeBoth = qScopeGuard([&] {
+        ::close(master);
+        ::close(terminal);
+    });
+    QVERIFY(::fcntl(master, F_SETFL, O_NONBLOCK) == 0);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    QVERIFY(QFile::link(
+        target == u"pty" ? QString::fromLocal8Bit(device) : target, directory.filePath(name)));
+
+    QProcess process;
+    process.setProcessEnvironment(testsupport::withoutDisplay());
+    process.setWorkingDirectory(directory.path());
+    process.setChildProcessModifier([terminal, stream] {
+        // A session of its own, whose controlling terminal /dev/tty then is.
+        ::setsid();
+        ::ioctl(terminal, TIOCSCTTY, 0);
+        if (stream != TerminalStream::None)
+            ::dup2(terminal, stream == TerminalStream::Output ? STDOUT_FILENO : STDERR_FILENO);
+    });
+    process.start(QStringLiteral(ZELKS_RENDER_EXECUTABLE), { "-o", name });
+    QVERIFY(process.waitForStarted());
+    // What reaches the terminal, read while the tool runs so that it never waits for room.
+    QByteArray shown;
+    const auto drain = [&] {
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, got);
+    };
+    while (!process.waitForFinished(20)) {
+        QVERIFY2(process.state() != QProcess::NotRunning, "the tool did not end");
+        pollfd ready { master, POLLIN, 0 };
+        if (::poll(&ready, 1, 100) > 0)
+            drain();
+    }
+    drain();
+    shown.replace("\r\n", "\n");
+    const QByteArray err = stream == TerminalStream::Error ? shown : process.readAllStandardError();
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    if (written) {
+        QCOMPARE(QString::fromUtf8(err), QString());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(shown.endsWith("</svg>\n"), shown.right(200).constData());
+        return;
+    }
+    QCOMPARE(process.exitCode(), 2);
+    const QString format = QFileInfo(name).suffix();
+    QCOMPARE(QString::fromUtf8(err),
+        "zelks-render: -o: не удаётся записать '" + name + "': это терминал, а " + format
+            + " — двоичный файл; направьте вывод в файл или канал\n");
+    // Not a byte of the file reached the terminal.
+    if (stream != TerminalStream::Error)
+        QCOMPARE(shown, QByteArray());
+    QCOMPARE(directoryEntries(directory.path()), QStringList { name });
 }
 
 QTEST_GUILESS_MAIN(TstZelksRender)
