@@ -3,12 +3,15 @@
 // Amplitud2 (up from 1 to 30, down to 1 again, and so on) and so redraws the largest set. For
 // each press the time from its arrival in the event queue to the plot area's presented() of its
 // picture: when a redraw takes longer than the time between two presses they queue up and the
-// lag grows.
+// lag grows. And the most presses that were waiting, already sent but not yet drawn, whenever a
+// picture reached the screen: 1 or less means the window was never more than one redraw behind.
 //
 //   zelks-heldkey [SECONDS [RATE...]]   default 3 seconds each at 25, 60 and 100 presses a second
 //
 // A thread of this program posts the presses into Qt's event queue (QCoreApplication::postEvent
-// is thread-safe), to the text field of Amplitud2. Needs a display, as zelks-redraw does.
+// is thread-safe), to the text field of Amplitud2. Needs a display, as zelks-redraw does;
+// QT_SCALE_FACTOR sets the device pixel ratio.
+#include "app/sessionenvironment.h"
 #include "widewindow.h"
 
 #include <QKeyEvent>
@@ -35,6 +38,7 @@ struct Run {
     double median;
     double max;
     double lastSecondMax;
+    int mostBehind;
     int missing;
 };
 
@@ -55,12 +59,16 @@ Run hold(TForm1& form, double seconds, int rate)
     const int presses = static_cast<int>(seconds * rate);
     std::vector<Clock::time_point> sent(static_cast<std::size_t>(presses));
     std::vector<double> lag;
+    std::atomic<int> sentCount { 0 };
+    int mostBehind = 0;
     const QMetaObject::Connection connection = QObject::connect(
         ekran, &ui::TPaintBox::presented, [&] {
             const std::size_t press = lag.size();
-            if (press < sent.size())
+            if (press < sent.size()) {
                 lag.push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - sent[press]).count());
+                mostBehind = std::max(mostBehind, sentCount.load() - static_cast<int>(lag.size()));
+            }
         });
 
     std::atomic<bool> done { false };
@@ -73,6 +81,7 @@ Run hold(TForm1& form, double seconds, int rate)
             sent[static_cast<std::size_t>(i)] = Clock::now();
             QCoreApplication::postEvent(
                 target, new QKeyEvent(QEvent::KeyPress, keyOf(i), Qt::NoModifier, QString(), true));
+            ++sentCount;
         }
         done = true;
     });
@@ -85,7 +94,7 @@ Run hold(TForm1& form, double seconds, int rate)
     QApplication::processEvents();
     QObject::disconnect(connection);
 
-    Run run { bench::median(lag), 0, 0, presses - static_cast<int>(lag.size()) };
+    Run run { bench::median(lag), 0, 0, mostBehind, presses - static_cast<int>(lag.size()) };
     for (std::size_t i = 0; i < lag.size(); ++i) {
         run.max = std::max(run.max, lag[i]);
         if (static_cast<int>(i) >= presses - rate)
@@ -98,6 +107,7 @@ Run hold(TForm1& form, double seconds, int rate)
 
 int main(int argc, char** argv)
 {
+    app::settleSessionEnvironment();
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     const double seconds = args.isEmpty() ? 3 : args[0].toDouble();
@@ -112,12 +122,13 @@ int main(int argc, char** argv)
     }
     TForm1 form;
     bench::showAndWait(form);
-    bench::widen(form, bench::widestOuterWidth);
+    bench::widen(form, bench::widestOuterWidth(form));
     for (const int rate : rates) {
         const Run run = hold(form, seconds, rate);
-        std::printf("held key %3d/s at width %d: key to picture median %6.2f ms, max %6.2f ms,"
-                    " max in the last second %6.2f ms\n",
-            rate, form.outerWidth(), run.median, run.max, run.lastSecondMax);
+        std::printf("held key %3d/s at ratio %.2f width %d: key to picture median %6.2f ms,"
+                    " max %6.2f ms, max in the last second %6.2f ms; at most %d presses waiting\n",
+            rate, form.devicePixelRatioF(), form.outerWidth(), run.median, run.max,
+            run.lastSecondMax, run.mostBehind);
         if (run.missing > 0) {
             std::fprintf(stderr, "zelks-heldkey: %d presses drew no picture\n", run.missing);
             return 1;

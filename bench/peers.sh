@@ -20,10 +20,12 @@
 # tool writes its picture and does nothing else. The tool's peak memory on the largest picture
 # it takes, 16384 x 16384. The window: the time from the start of the program to the first map
 # of its window under Xvfb, on the display PEERS_DISPLAY (default: the first free one from
-# :101), in turns with the bare window, and the peak resident set of both up to that map. Then
-# one redraw of the largest set at the outer widths 490, 1920, 3840 and 32775 (the widest X
-# allows) by zelks-redraw, and a held arrow key at 25, 60 and 100 presses a second at the
-# widest window by zelks-heldkey. The sound: the default 3-second sum against sox making the same
+# :101), in turns with the bare window, and the peak resident set of both up to that map. Then,
+# on an Xvfb as wide as the widest window (32767 pixels, so that all of the picture is
+# presented), at device pixel ratios 1 and 2: one redraw of the largest set at the outer widths
+# 490, of screens 1920, 3840 and 7680 device pixels wide and of the widest window X allows by
+# zelks-redraw, and a held arrow key at 25, 60 and 100 presses a second at the widest window by
+# zelks-heldkey. The sound: the default 3-second sum against sox making the same
 # two sines, and the tool's peak memory for a short and a long sound.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -193,12 +195,20 @@ rm -f "$work/short.wav" "$work/long.wav"
 if [ -z "${PEERS_DISPLAY:-}" ]; then
     PEERS_DISPLAY=:$(tests/support/free-displays 101 199 | sed -n 1p)
 fi
-Xvfb "$PEERS_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${PEERS_DISPLAY#:}" ] && break
-    sleep 0.1
-done
+# start_server SIZE: an Xvfb of SIZE (WIDTHxHEIGHT) on PEERS_DISPLAY, in place of the one before.
+start_server() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    Xvfb "$PEERS_DISPLAY" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        [ -e "/tmp/.X11-unix/X${PEERS_DISPLAY#:}" ] && break
+        sleep 0.1
+    done
+}
+start_server 1280x1024
 # Both windows without a session bus: zelks keeps libdbus from auto-launching one where none is
 # named, and a bare Qt window would launch one (dbus-launch --autolaunch) unless an address is set.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -212,5 +222,8 @@ printf 'window    first map %8.2f ms / bare Qt window %8.2f ms = %s   (round by 
 z=$(echo "$window" | sed -n 1p | sed 's/.*peak \([0-9]*\) KB.*/\1/')
 b=$(echo "$window" | sed -n 2p | sed 's/.*peak \([0-9]*\) KB.*/\1/')
 printf 'window    peak %d KB / bare Qt window %d KB = %s\n' "$z" "$b" "$(ratio "$z" "$b")"
-DISPLAY=$PEERS_DISPLAY XDG_RUNTIME_DIR=$work "$redraw" $((rounds * runs)) 2>/dev/null
-DISPLAY=$PEERS_DISPLAY XDG_RUNTIME_DIR=$work "$heldkey" 3 25 60 100 2>/dev/null
+start_server 32767x1024
+for scale in 1 2; do
+    DISPLAY=$PEERS_DISPLAY QT_SCALE_FACTOR=$scale "$redraw" $((rounds * runs)) 2>/dev/null
+    DISPLAY=$PEERS_DISPLAY QT_SCALE_FACTOR=$scale "$heldkey" 3 25 60 100 2>/dev/null
+done

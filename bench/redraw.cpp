@@ -3,10 +3,15 @@
 // presented()), and the drawing alone, into an image of the plot area's size of its own; the
 // difference is the presentation.
 //
-//   zelks-redraw [RUNS [OUTER_WIDTH...]]   default 40 runs at 490, 1920, 3840 and 32775
+//   zelks-redraw [RUNS [OUTER_WIDTH...]]
 //
-// Needs a display (the real backing store of the platform); bench/peers.sh runs it under Xvfb.
-// Prints one line a width: the median and the maximum of each, in milliseconds.
+// Default 40 runs at the outer widths of 490 pixels and of screens 1920, 3840 and 7680 device
+// pixels wide, and of the widest window X allows (32767 device pixels inside); QT_SCALE_FACTOR
+// sets the device pixel ratio. Needs a display as wide as the window (the real backing store of
+// the platform, all of it presented); bench/peers.sh runs it under an Xvfb that wide. Like the
+// program it starts no session bus and writes nothing under the home folder. Prints one line a
+// width: the median and the maximum of each, in milliseconds.
+#include "app/sessionenvironment.h"
 #include "plot/params.h"
 #include "plot/renderer.h"
 #include "ui/imagepixels.h"
@@ -44,14 +49,13 @@ double maximum(const std::vector<double>& values)
 
 int main(int argc, char** argv)
 {
+    app::settleSessionEnvironment();
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     const int runs = args.isEmpty() ? 40 : args[0].toInt();
     std::vector<int> widths;
     for (qsizetype i = 1; i < args.size(); ++i)
         widths.push_back(args[i].toInt());
-    if (widths.empty())
-        widths = { 490, 1920, 3840, bench::widestOuterWidth };
     if (runs <= 0 || std::any_of(widths.begin(), widths.end(), [](int w) { return w < 490; })) {
         std::fputs(
             "usage: zelks-redraw [RUNS [OUTER_WIDTH...]] (RUNS > 0, widths >= 490)\n", stderr);
@@ -60,6 +64,14 @@ int main(int argc, char** argv)
 
     TForm1 form;
     bench::showAndWait(form);
+    const qreal ratio = form.devicePixelRatioF();
+    if (widths.empty()) {
+        widths = { 490 };
+        for (const int screen : { 1920, 3840, 7680 })
+            if (const int width = static_cast<int>(screen / ratio); width > 490)
+                widths.push_back(width);
+        widths.push_back(bench::widestOuterWidth(form));
+    }
     ui::TPaintBox* ekran = bench::control<ui::TPaintBox>(form, "Ekran");
     int presented = 0;
     QObject::connect(ekran, &ui::TPaintBox::presented, [&presented] { ++presented; });
@@ -82,10 +94,10 @@ int main(int argc, char** argv)
             plot::RasterCanvas canvas(ui::pixelsOf(image), ekran->pixelRatio());
             plot::render(params, ekran->width(), ekran->height(), canvas);
         });
-        std::printf("width %5d (plot %5d x %d): redraw median %6.2f ms, max %6.2f ms;"
-                    " draw median %6.2f ms, max %6.2f\n",
-            width, ekran->width(), ekran->height(), bench::median(redraw), maximum(redraw),
-            bench::median(draw), maximum(draw));
+        std::printf("ratio %.2f width %5d (plot %5d x %d device pixels): redraw median %6.2f ms,"
+                    " max %6.2f ms; draw median %6.2f ms, max %6.2f\n",
+            ratio, width, ekran->surface().width(), ekran->surface().height(),
+            bench::median(redraw), maximum(redraw), bench::median(draw), maximum(draw));
         std::fflush(stdout);
     }
     return 0;

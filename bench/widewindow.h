@@ -17,8 +17,8 @@
 
 namespace bench {
 
-// The widest window X allows: 32767 pixels inside, with the frame the layout counts.
-constexpr int widestOuterWidth = 32767 + 8;
+// X's largest window, in device pixels.
+constexpr int widestDevicePixels = 32767;
 
 template <class Widget> Widget* control(TForm1& form, const char* name)
 {
@@ -54,6 +54,14 @@ inline void widen(TForm1& form, int outerWidth)
         std::fprintf(stderr, "bench: 20 periods do not fit at width %d\n", outerWidth);
         std::exit(2);
     }
+}
+
+// The outer width of the widest window X allows at the window's device pixel ratio: 32767 device
+// pixels inside, with the frame the layout counts.
+inline int widestOuterWidth(const TForm1& form)
+{
+    return static_cast<int>(widestDevicePixels / form.devicePixelRatioF()) + form.outerWidth()
+        - form.width();
 }
 
 // Shows the window and waits until it is on the screen.

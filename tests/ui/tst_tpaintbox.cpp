@@ -1,11 +1,10 @@
 // ui::TPaintBox, the plot area: a picture drawn through draw() is on the screen when it returns
-// and is the area's picture(), however the area is painted: straight into the window's backing
-// store when the whole area is painted on it, otherwise on the area's own image (a grab into a
-// pixmap, a recording, a part of the area repainted), or not shown at all (a hidden area).
+// and is the area's picture(), however the area is painted: by a change handler, by a paint of
+// the platform's own, of the whole area or a part of it, into a pixmap or a recording, or not
+// shown at all (a hidden area).
 #include "support/offscreen.h"
 #include "ui/tpaintbox.h"
 
-#include <QBackingStore>
 #include <QPainter>
 #include <QPicture>
 #include <QScreen>
@@ -33,22 +32,16 @@ QImage pattern(const QWidget* area, int drawing)
     return image;
 }
 
-// A window holding the area, and a widget beside it that can be laid over it.
+// A window holding the area.
 struct Window {
     QWidget window;
     ui::TPaintBox* box = new ui::TPaintBox(&window);
-    QWidget* cover = new QWidget(&window);
     int drawings = 0;
-    bool intoTheStore = false; // the last drawing was handed the backing store's own pixels
 
     Window()
     {
         window.resize(200, 120);
         box->setGeometry(10, 20, 150, 90);
-        cover->setGeometry(box->geometry());
-        cover->setAutoFillBackground(true);
-        cover->setPalette(QPalette(Qt::magenta));
-        cover->hide();
         QObject::connect(box, &ui::TPaintBox::Paint, box, [this] { draw(); });
     }
 
@@ -56,12 +49,6 @@ struct Window {
     {
         box->draw([this](QImage& surface) {
             ++drawings;
-            const QPaintDevice* device = box->backingStore()->paintDevice();
-            const auto* store = device && device->devType() == QInternal::Image
-                ? static_cast<const QImage*>(device)
-                : nullptr;
-            intoTheStore = store && surface.constBits() >= store->constBits()
-                && surface.constBits() < store->constBits() + store->sizeInBytes();
             for (int y = 0; y < surface.height(); ++y) {
                 auto* row = reinterpret_cast<QRgb*>(surface.scanLine(y));
                 for (int x = 0; x < surface.width(); ++x)
@@ -95,46 +82,35 @@ class TstTPaintBox : public QObject {
 private slots:
     void drawing_data();
     void drawing();
-    void pictureOutlivesItsPlaceInTheStore_data();
-    void pictureOutlivesItsPlaceInTheStore();
 };
 
 void TstTPaintBox::drawing_data()
 {
     QTest::addColumn<Step>("step");
-    QTest::addColumn<bool>("intoTheStore");
     QTest::addColumn<int>("paints"); // Paint announced
     QTest::addColumn<bool>("onTheScreen");
 
-    QTest::newRow("by a handler, into the backing store") << Step([](Window& w) {
+    QTest::newRow("by a handler") << Step([](Window& w) {
         w.draw();
         return QImage();
-    }) << true << 0 << true;
-    QTest::newRow("by a paint of the platform's own, into the backing store") << Step(
-        [](Window& w) {
-            w.box->repaint();
-            return QImage();
-        }) << true << 1 << true;
-    QTest::newRow("its window resized, into the new backing store") << Step([](Window& w) {
+    }) << 0 << true;
+    QTest::newRow("by a paint of the platform's own") << Step([](Window& w) {
+        w.box->repaint();
+        return QImage();
+    }) << 1 << true;
+    QTest::newRow("its window resized") << Step([](Window& w) {
         w.window.resize(190, 115);
         w.window.repaint();
         return QImage();
-    }) << true << 1 << true;
-    QTest::newRow("moved, drawn again by the paint it asks for, into the backing store") << Step(
-        [](Window& w) {
-            const int next = w.drawings + 1;
-            w.box->move(w.box->pos() + QPoint(30, 0));
-            // The count of drawings is checked after the step.
-            static_cast<void>(QTest::qWaitFor([&] { return w.drawings == next; }));
-            return QImage();
-        }) << true << 1 << true;
-    QTest::newRow("a part of the area repainted, on its own image") << Step([](Window& w) {
+    }) << 1 << true;
+    // Only that part shows the new picture.
+    QTest::newRow("a part of the area repainted") << Step([](Window& w) {
         w.box->repaint(QRect(5, 5, 40, 30));
         return QImage();
-    }) << false << 1 << false;
-    QTest::newRow("grabbed into a pixmap, on its own image")
-        << Step([](Window& w) { return w.box->grab().toImage(); }) << false << 1 << false;
-    QTest::newRow("recorded as a QPicture, on its own image") << Step([](Window& w) {
+    }) << 1 << false;
+    QTest::newRow("grabbed into a pixmap")
+        << Step([](Window& w) { return w.box->grab().toImage(); }) << 1 << false;
+    QTest::newRow("recorded as a QPicture") << Step([](Window& w) {
         QPicture recording;
         w.box->render(&recording);
         QImage replayed(w.box->size() * w.box->devicePixelRatioF(), QImage::Format_RGB32);
@@ -143,18 +119,17 @@ void TstTPaintBox::drawing_data()
         QPainter painter(&replayed);
         recording.play(&painter);
         return replayed;
-    }) << false << 1 << false;
-    QTest::newRow("hidden, on its own image") << Step([](Window& w) {
+    }) << 1 << false;
+    QTest::newRow("hidden") << Step([](Window& w) {
         w.box->hide();
         w.draw();
         return QImage();
-    }) << false << 0 << false;
+    }) << 0 << false;
 }
 
 void TstTPaintBox::drawing()
 {
     QFETCH(Step, step);
-    QFETCH(bool, intoTheStore);
     QFETCH(int, paints);
     QFETCH(bool, onTheScreen);
     Window w;
@@ -170,49 +145,14 @@ void TstTPaintBox::drawing()
     QCOMPARE(w.drawings, before + 1);
     QCOMPARE(presented.size(), 1);
     QCOMPARE(announced.size(), paints);
-    QCOMPARE(w.intoTheStore, intoTheStore);
     const QImage expected = pattern(w.box, w.drawings);
     QCOMPARE(w.box->picture(), expected);
     if (!painted.isNull())
         QCOMPARE(painted.convertToFormat(QImage::Format_RGB32), expected);
     if (onTheScreen)
         QCOMPARE(w.shown(), expected);
-    // The area's own image holds the same picture for the next drawing.
+    // The area's image holds the same picture for the next drawing.
     QCOMPARE(w.box->surface(), expected);
-}
-
-void TstTPaintBox::pictureOutlivesItsPlaceInTheStore_data()
-{
-    QTest::addColumn<Step>("step");
-    QTest::newRow("hidden, its place covered") << Step([](Window& w) {
-        w.box->hide();
-        w.cover->show();
-        return QImage();
-    });
-    QTest::newRow("shrunk, its old place covered") << Step([](Window& w) {
-        w.box->resize(100, 60);
-        w.cover->show();
-        return QImage();
-    });
-}
-
-void TstTPaintBox::pictureOutlivesItsPlaceInTheStore()
-{
-    QFETCH(Step, step);
-    Window w;
-    // No receiver draws again: the picture is the one drawn before the step.
-    w.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-    QObject::disconnect(w.box, &ui::TPaintBox::Paint, nullptr, nullptr);
-    w.draw();
-    QVERIFY(w.intoTheStore);
-    const QImage drawn = pattern(w.box, w.drawings);
-    QCOMPARE(w.box->picture(), drawn);
-
-    step(w);
-    QCoreApplication::processEvents();
-    w.window.repaint(); // whatever now lies on its old place is painted there
-    QCOMPARE(w.box->picture(), drawn);
 }
 
 int main(int argc, char** argv)
