@@ -9,27 +9,18 @@
 // ends the program quietly, by SIGPIPE, as it ends other Unix tools, and a fault (SIGSEGV, SIGABRT
 // ...) by its own default action after one line; neither leaves a temporary behind.
 #include "commandline.h"
-#include "plot/rastercanvas.h"
-#include "plot/recordingcanvas.h"
-#include "plot/renderer.h"
-#include "sound/signal.h"
 #include "text/terminalcharset.h"
 #include "tools/renderoptions.h"
+#include "tools/renderoutput.h"
 #include "writers/outputfile.h"
-#include "writers/pngfile.h"
-#include "writers/soundfile.h"
-#include "writers/svgcanvas.h"
 #include "writers/systemreason.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <memory>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -105,119 +96,16 @@ std::optional<writers::Failure> writeOut(const std::function<void(std::ostream&)
 
 int printOperations(const render::RenderJob& job)
 {
-    if (std::optional<writers::Failure> failure = writeOut([&](std::ostream& out) {
-            plot::TextCanvas canvas(out);
-            plot::render(job.params, job.width, job.height, canvas);
-        }))
+    if (std::optional<writers::Failure> failure
+        = writeOut([&](std::ostream& out) { render::listOperations(job, out); }))
         return fail("--ops: не удаётся писать в стандартный вывод: " + failure->message);
-    return 0;
-}
-
-struct FreeMemory {
-    void operator()(void* memory) const { std::free(memory); }
-};
-
-// The picture has the five colours of the parameter set at most, so it is drawn as palette
-// indices, a byte a pixel, and encoded as it is.
-writers::Result<std::string> pngBytes(const render::RenderJob& job)
-{
-    // The plot area of width x height logical pixels, in the device pixels of its ratio.
-    const plot::PixelRatio ratio(job.pixelRatio);
-    const std::int32_t width = ratio.deviceSize(job.width);
-    const std::int32_t height = ratio.deviceSize(job.height);
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    // Zeroed memory, which the system hands out without writing it: the paint fills the whole
-    // area first anyway, and nothing stray can reach the file.
-    const std::unique_ptr<std::uint8_t[], FreeMemory> indices(
-        static_cast<std::uint8_t*>(std::calloc(count, sizeof(std::uint8_t))));
-    if (!indices)
-        return writers::Failure { std::string(ratio.isOne() ? "--width/--height"
-                                                            : "--width/--height/--pixel-ratio")
-            + ": не хватает памяти для картинки " + std::to_string(width) + "x"
-            + std::to_string(height) };
-    const plot::IndexBuffer image { indices.get(), width, height, width };
-    plot::IndexedCanvas canvas(image, ratio);
-    plot::render(job.params, job.width, job.height, canvas);
-
-    writers::Result<std::string> encoded = canvas.overflowed()
-        ? writers::Failure { "больше 256 цветов" }
-        : writers::encodePng(image, canvas.palette());
-    if (auto* failure = std::get_if<writers::Failure>(&encoded))
-        failure->message
-            = job.pathOption + ": не удаётся закодировать картинку PNG: " + failure->message;
-    return encoded;
-}
-
-std::string svgBytes(const render::RenderJob& job)
-{
-    writers::SvgCanvas canvas(job.width, job.height);
-    plot::render(job.params, job.width, job.height, canvas);
-    return canvas.document();
-}
-
-writers::SoundFormat soundFormatOf(render::OutputKind output)
-{
-    switch (output) {
-    case render::OutputKind::Flac:
-        return writers::SoundFormat::Flac;
-    case render::OutputKind::Ogg:
-        return writers::SoundFormat::Ogg;
-    default:
-        return writers::SoundFormat::Wav;
-    }
-}
-
-// The sound, computed while it is written; signal must outlive it.
-writers::FileContent soundContent(const sound::Signal& signal, writers::SoundFormat format)
-{
-    return { [&signal, format](int fd, bool seekable) {
-                return writers::writeSound(signal, format, fd, seekable);
-            },
-        format == writers::SoundFormat::Wav ? std::optional(writers::wavFileSize(signal))
-                                            : std::nullopt,
-        {} };
-}
-
-// Standard output takes the content as a stream, wherever it leads; a terminal takes text only.
-int writeToStandardOutput(const render::RenderJob& job, const writers::FileContent& content)
-{
-    const std::string where = job.pathOption + " -: ";
-    if (!content.binaryFormat.empty() && ::isatty(STDOUT_FILENO) == 1)
-        return fail(where + "стандартный вывод — терминал, а " + content.binaryFormat
-            + " — двоичный файл; направьте вывод в файл или канал");
-    if (std::optional<writers::Failure> failure = content.writeTo(STDOUT_FILENO, false))
-        return fail(where + "не удаётся писать в стандартный вывод: " + failure->message);
     return 0;
 }
 
 int writeOutput(const render::RenderJob& job)
 {
-    std::optional<sound::Signal> signal;
-    writers::Result<std::string> picture = std::string();
-    writers::FileContent content;
-    if (render::isSound(job.output)) {
-        // Before any file is touched.
-        if (std::optional<writers::Failure> failure = writers::loadSoundLibrary())
-            return fail("звук не записан: " + failure->message);
-        signal.emplace(job.params, job.sound);
-        content = soundContent(*signal, soundFormatOf(job.output));
-    } else {
-        picture = job.output == render::OutputKind::Png ? pngBytes(job) : svgBytes(job);
-        if (const auto* failure = std::get_if<writers::Failure>(&picture))
-            return fail(failure->message);
-        content = writers::contentOf(std::get<std::string>(picture));
-    }
-    if (job.output != render::OutputKind::Svg) {
-        std::ostringstream format;
-        format << job.output;
-        content.binaryFormat = format.str();
-    }
-    if (job.toStandardOutput())
-        return writeToStandardOutput(job, content);
-    if (std::optional<writers::Failure> writeError
-        = writers::writeWholeFile(job.path, content, render::shownArgument))
-        return fail(job.pathOption + ": не удаётся записать '" + render::shownArgument(job.path)
-            + "': " + writeError->message);
+    if (std::optional<std::string> failure = render::writeOutput(job, STDOUT_FILENO))
+        return fail(*failure);
     return 0;
 }
 
