@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <span>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -477,18 +478,76 @@ Result<Replaced> replaceFile(int folder, const Place& place, int file, const str
     return Replaced::Done;
 }
 
-// Overwrites a regular file from its start and cuts it to the new length. made: the file was
-// created just now (through a link), so a failure leaves it empty.
+// A content of unknown length (a FLAC or Ogg sound) made whole in an anonymous file in memory
+// (memfd), so that its length is known before a file written in place is touched: its pages are
+// the kernel's, as many as the encoded file takes, and none is in the program's address space.
+// The anonymous file is a regular file: the file-size limit holds for it too.
+class MadeInMemory {
+public:
+    // Why it could not be made, or nullopt.
+    std::optional<Failure> make(const FileContent& content)
+    {
+        m_file.reset(::memfd_create("zelks-render", MFD_CLOEXEC));
+        if (!m_file)
+            return Failure { "не удаётся создать файл в памяти: " + systemReason(errno) };
+        if (std::optional<Failure> failure = content.writeTo(m_file.get(), true))
+            return failure;
+        const off_t end = ::lseek(m_file.get(), 0, SEEK_END);
+        if (end < 0)
+            return Failure { systemReason(errno) };
+        m_size = static_cast<std::uint64_t>(end);
+        return std::nullopt;
+    }
+
+    // The content made of given, to be copied.
+    FileContent content(const FileContent& given) const
+    {
+        return { [this](int fd, bool) { return copyTo(fd); }, m_size, given.binaryFormat };
+    }
+
+private:
+    std::optional<Failure> copyTo(int fd) const
+    {
+        char buffer[65536];
+        for (off_t at = 0; static_cast<std::uint64_t>(at) < m_size;) {
+            const ssize_t got = ::pread(m_file.get(), buffer, sizeof buffer, at);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return Failure { systemReason(got < 0 ? errno : EIO) };
+            if (const int error
+                = writeAll(fd, std::string_view(buffer, static_cast<std::size_t>(got))))
+                return writeFailureOf(error, fd);
+            at += got;
+        }
+        return std::nullopt;
+    }
+
+    Descriptor m_file;
+    std::uint64_t m_size = 0;
+};
+
+// Overwrites a regular file from its start and cuts it to the new length, once the whole content
+// is known and its space reserved. made: the file was created just now (through a link), so a
+// failure leaves it empty.
 std::optional<Failure> writeInPlace(
-    int fd, const struct stat& original, const FileContent& content, bool made)
+    int fd, const struct stat& original, const FileContent& given, bool made)
 {
-    // The size limit and the lack of space are found before the old content is touched, where the
-    // size is known.
+    MadeInMemory inMemory;
+    if (!given.size)
+        if (std::optional<Failure> failure = inMemory.make(given))
+            return failure;
+    const FileContent content = given.size ? given : inMemory.content(given);
+    // The size limit and the lack of space are found before the old content is touched. The space
+    // is reserved past the file's end without changing its length (FALLOC_FL_KEEP_SIZE), so a
+    // refusal leaves the file as it was: posix_fallocate, where a file system cannot reserve,
+    // would write zeros past the old end instead. Where the file system reserves nothing at all
+    // (EOPNOTSUPP), the write goes on unreserved.
     rlimit limit {};
-    if (content.size && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
         && *content.size > limit.rlim_cur)
         return writeFailure(EFBIG, S_IFREG);
-    const auto size = static_cast<off_t>(content.size.value_or(0));
+    const auto size = static_cast<off_t>(*content.size);
     if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0
         && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
         return writeFailure(errno, S_IFREG);

@@ -10,9 +10,10 @@
 //   extended attributes and hard links. It is replaced by such a temporary, with all of that copied
 //   onto it, where that keeps everything; otherwise (a second hard link, a file reached through a
 //   link, one whose owner cannot be given to a new file, a folder that takes no new files, a
-//   bind mount) it is written in place, once the whole picture is in memory and the space for it
-//   is reserved, so that a failure seldom finds the old content half overwritten; a content made
-//   while it is written (a sound) has its space reserved where its length is known.
+//   bind mount) it is written in place, once the whole content is known and the space for it is
+//   reserved, so that neither a full disk nor the file-size limit finds the old content half
+//   overwritten: a picture is in memory anyway, a WAV's length is known beforehand, and a FLAC or
+//   Ogg sound is first encoded whole into an anonymous file in memory.
 // - A file the user may not write is refused, as the shell refuses it: every existing file is
 //   opened as the shell's > opens it, so the kernel's rules for shared folders decide alike.
 // - /dev/stdout, or any link to the program's standard output, writes to that stream.
@@ -44,8 +45,8 @@ struct FileContent {
     // otherwise (a pipe, a device, a socket, a standard stream) it only appends. Returns nullopt
     // or why writing failed.
     std::function<std::optional<Failure>(int fd, bool seekable)> writeTo;
-    // Its length, when known beforehand, so that a file written in place is checked for room
-    // before its old content is touched.
+    // Its length, when known beforehand. A file written in place is checked for room before its
+    // old content is touched: a content without a known length is first made whole in memory.
     std::optional<std::uint64_t> size;
     // The name of its format ("png", "wav" ...) when it is binary, which no terminal is given,
     // whatever name leads there; empty for text.

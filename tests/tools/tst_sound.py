@@ -325,6 +325,40 @@ class Sound(unittest.TestCase):
                 # Refused before any file was opened: no temporary was made.
                 self.assertEqual([n for n in os.listdir(self.folder) if n.startswith(".")], [])
 
+    def test_a_memory_limit_gives_one_line_or_the_sound(self):
+        # Address-space limits (ulimit -v) from where the loader cannot even start the tool to
+        # where the sound fits: each run that starts writes its sound whole or says in one line that memory ran out, never
+        # crashes inside libsndfile or its codecs, and leaves no temporary.
+        if os.environ.get("ZELKS_SANITIZED"):
+            self.skipTest("the sanitizers' shadow memory cannot start under an address-space limit")
+        lines = {"zelks-render: не хватает памяти\n",
+                 "zelks-render: не хватает памяти, звук не записан\n"}
+        for fmt, magic in [("wav", b"RIFF"), ("flac", b"fLaC"), ("ogg", b"OggS")]:
+            outcomes = set()
+            for kilobytes in range(6000, 14001, 100):
+                with self.subTest(fmt=fmt, kilobytes=kilobytes):
+                    def limit(kilobytes=kilobytes):
+                        resource.setrlimit(resource.RLIMIT_AS, (kilobytes * 1024,) * 2)
+                    target = self.path("limited." + fmt)
+                    result = run(["--seconds", "1", "--rate", "192000", "-o", target],
+                                 preexec_fn=limit)
+                    if result.returncode == 0:
+                        with open(target, "rb") as file:
+                            self.assertEqual(file.read(4), magic)
+                        os.unlink(target)
+                        outcomes.add("written")
+                    elif result.returncode == 127 and b"error while loading shared libraries" \
+                            in result.stderr:
+                        outcomes.add("not started")  # the loader's, before the program runs
+                    else:
+                        self.assertEqual(result.returncode, 2, result.stderr)
+                        self.assertIn(result.stderr.decode(), lines)
+                        outcomes.add(result.stderr.decode())
+                    self.assertEqual(os.listdir(self.folder), [])
+            with self.subTest(fmt=fmt, range="covers both outcomes"):
+                self.assertIn("written", outcomes)
+                self.assertIn("zelks-render: не хватает памяти, звук не записан\n", outcomes)
+
     def test_the_output_files_guarantees_hold_for_a_sound(self):
         with self.subTest("a replaced file keeps its mode and takes the new content whole"):
             target = self.path("kept.flac")

@@ -421,6 +421,18 @@ QString fileWithSecondLink(Folder& folder)
     return watch(folder, QStringLiteral("out.png"));
 }
 
+// Fills the file system of folder up to its last byte with a file "filler"; false when it cannot be
+// made.
+bool fillUp(const QString& folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) { }
+    return true;
+}
+
 // A tmpfs of 64 KiB filled up to its last byte; secondLink: with out.png and a second name of it
 // made before.
 Prepare fullFileSystem(bool withFile)
@@ -434,12 +446,8 @@ Prepare fullFileSystem(bool withFile)
                        local(folder.file(QStringLiteral("full/other.png"))))
                     != 0))
             return QStringLiteral("cannot make the file");
-        QFile filler(folder.file(QStringLiteral("full/filler")));
-        if (!filler.open(QIODevice::WriteOnly))
+        if (!fillUp(folder.file(QStringLiteral("full"))))
             return QStringLiteral("cannot make the filler");
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) { }
-        filler.close();
         return withFile ? watch(folder, QStringLiteral("full/out.png")) : QString();
     };
 }
@@ -686,6 +694,8 @@ private slots:
     void initTestCase();
     void files_data();
     void files();
+    void nothingHalfWritten_data();
+    void nothingHalfWritten();
     void interruptions_data();
     void interruptions();
     void signalAtTheEnd_data();
@@ -827,6 +837,101 @@ void TstOutputFiles::files()
                 + "': " + fileCase.reason + "\n");
     QCOMPARE(run.exitCode, fileCase.exitCode);
     fileCase.check(folder, run);
+}
+
+namespace {
+
+enum class Fault { FullDisk, FileSizeLimit };
+// Where the target is: a file of one name, replaced through a temporary; one with a second hard
+// link, or one in a folder that takes no new file from the runner, both written in place.
+enum class Place { OneName, SecondLink, FolderTakesNoFile };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Place)
+
+// Nothing half-written, whatever the format: a full disk (a tmpfs of 64 KiB, filled) or the
+// file-size limit (1024 bytes) meets a write of a picture or a sound, replacing a file or writing
+// it in place, and every name of the file keeps its old content byte for byte, with no temporary
+// left. A FLAC or Ogg written in place has no length known beforehand: it is made whole in memory
+// first.
+void TstOutputFiles::nothingHalfWritten_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("format");
+    const std::pair<Fault, const char*> faults[]
+        = { { Fault::FullDisk, "a full disk" }, { Fault::FileSizeLimit, "the file-size limit" } };
+    const std::pair<Place, const char*> places[] = { { Place::OneName, "a file of one name" },
+        { Place::SecondLink, "a file with a second hard link" },
+        { Place::FolderTakesNoFile, "a file in a folder that takes no new file" } };
+    for (const auto& [fault, faultName] : faults)
+        for (const auto& [place, placeName] : places)
+            for (const char* format : { "wav", "flac", "ogg", "png", "svg" })
+                QTest::addRow("%s, %s, %s", faultName, placeName, format)
+                    << fault << place << QString::fromLatin1(format);
+}
+
+void TstOutputFiles::nothingHalfWritten()
+{
+    QFETCH(Fault, fault);
+    QFETCH(Place, place);
+    QFETCH(QString, format);
+    if (!isRoot())
+        QSKIP("mounts a tmpfs of its own and runs the tool as nobody: run as root");
+
+    Folder folder;
+    QVERIFY(makeFolder(folder, Who::Root));
+    const auto cleanup = qScopeGuard([&folder] {
+        for (auto undo = folder.cleanups.rbegin(); undo != folder.cleanups.rend(); ++undo)
+            (*undo)();
+    });
+    const QString disk = QStringLiteral("disk");
+    if (fault == Fault::FullDisk) {
+        if (const QString why = mountTmpfs(folder, disk, "64k"); !why.isEmpty())
+            QSKIP(qPrintable(why));
+    } else {
+        QVERIFY(QDir().mkpath(folder.file(disk)));
+    }
+    // The folder is root's: nobody may write the file there but make no new one beside it.
+    QVERIFY(::chmod(local(folder.file(disk)), 0755) == 0);
+    const Who runner = place == Place::FolderTakesNoFile ? Who::User : Who::Root;
+    const QString target = disk + QStringLiteral("/out.") + format;
+    QByteArray old;
+    for (int line = 0; line < 80; ++line)
+        old += QByteArray::number(line).rightJustified(3, '0') + " old content\n";
+    QVERIFY(writeFile(folder.file(target), old));
+    QVERIFY(::chown(local(folder.file(target)), idOf(runner), groupOf(runner)) == 0);
+    if (place == Place::SecondLink)
+        QVERIFY(
+            ::link(local(folder.file(target)), local(folder.file(disk + "/other." + format))) == 0);
+    if (fault == Fault::FullDisk)
+        QVERIFY(fillUp(folder.file(disk)));
+    const QStringList before = entries(folder.file(disk));
+
+    Launch launch;
+    launch.who = runner;
+    launch.folder = folder.path;
+    // Each larger than the room left and than the limit.
+    launch.args = format == QLatin1String("png")
+        ? QStringList { "--width", "2000", "--height", "2000" }
+        : format == QLatin1String("svg") ? QStringList { "--periods1", "20", "--detail", "100" }
+                                         : QStringList { "--seconds", "1" };
+    launch.args += QStringList { "-o", target };
+    if (fault == Fault::FileSizeLimit)
+        launch.fileSize = 1024;
+    const Run run = runTool(launch);
+
+    QCOMPARE(QString::fromUtf8(run.err),
+        "zelks-render: -o: не удаётся записать '" + target + "': "
+            + (fault == Fault::FullDisk ? "нет места на диске" : "файл больше допустимого размера")
+            + "\n");
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(fileBytes(folder.file(target)), old);
+    if (place == Place::SecondLink)
+        QCOMPARE(fileBytes(folder.file(disk + "/other." + format)), old);
+    QCOMPARE(entries(folder.file(disk)), before);
 }
 
 namespace {
