@@ -78,6 +78,7 @@ cases=(
     "zelks-render --help|out|$render --help"
     "zelks-render, an unknown option|err|$render --bogus"
     "zelks-render, a folder that is not there|err|$render -o missing/plot.png"
+    "zelks-render, a rate FLAC cannot have|err|$render --rate 88201 -o sound.flac"
 )
 # zelks-render answers --version where it has one.
 if LC_ALL=C.UTF-8 "$render" --version >/dev/null 2>&1; then
