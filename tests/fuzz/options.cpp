@@ -3,6 +3,7 @@
 // a control character; a job lies within what the tool can draw and hear, and asks for its file
 // only by an accepted name or for standard output; the same arguments always give the same
 // result.
+#include "cleanline.h"
 #include "tools/renderoptions.h"
 
 #include <cmath>
@@ -22,36 +23,6 @@ namespace {
         std::fprintf(stderr, " '%s'", render::shownArgument(arg).c_str());
     std::fputc('\n', stderr);
     std::abort();
-}
-
-// Well-formed UTF-8 with no C0, DEL or C1 control and no line or paragraph separator.
-bool oneCleanLine(std::string_view text)
-{
-    for (std::size_t k = 0; k < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[k]);
-        if (lead < 0x80) {
-            if (lead < 0x20 || lead == 0x7F)
-                return false;
-            ++k;
-            continue;
-        }
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || k + length > text.size())
-            return false;
-        char32_t value = lead & (0x7F >> length);
-        for (std::size_t j = 1; j < length; ++j) {
-            const auto next = static_cast<unsigned char>(text[k + j]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)
-            || value <= 0x9F || value == 0x2028 || value == 0x2029)
-            return false;
-        k += length;
-    }
-    return true;
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix)
@@ -96,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail(askedForVersion ? "version asked for but not given" : "version given unasked", args);
 
     if (const auto* error = std::get_if<render::UsageError>(&result)) {
-        if (error->message.empty() || !oneCleanLine(error->message))
+        if (error->message.empty() || !fuzzcheck::oneCleanLine(error->message))
             fail("the message is not one clean line", args);
         if (std::get<render::UsageError>(again).message != error->message)
             fail("two parses give different messages", args);
