@@ -4,6 +4,7 @@
 // no report of the leak checker. Each row starts a server of its own and the program on it,
 // reaches its view with xdotool, then ends the server.
 #include "support/ownxserver.h"
+#include "support/startedprogram.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -111,38 +112,17 @@ void TstDisplayLoss::serverEnds()
     const QProcessEnvironment environment
         = testsupport::onDisplay(QString::fromStdString(server->display()));
     QTemporaryDir home;
-    QProcessEnvironment programEnvironment = environment;
-    programEnvironment.insert("HOME", home.path());
-    programEnvironment.remove("XDG_CONFIG_HOME");
-
-    QProcess program;
-    program.setProcessEnvironment(programEnvironment);
-    program.start(ZELKS_EXECUTABLE, {});
-    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-    const auto stop = qScopeGuard([&program] {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-    });
+    testsupport::StartedProgram program;
+    QVERIFY2(program.startWithOwnHome(ZELKS_EXECUTABLE, environment, home.path()),
+        qPrintable(program.errorString()));
     Window window;
-    for (int waited = 0; waited < 60000 && window.id.isEmpty(); waited += 200) {
-        const QByteArrayList ids = testsupport::mappedWindows(program.processId(), environment);
-        if (!ids.isEmpty())
-            window.id = QString::fromLatin1(ids.first());
-        else
-            QTest::qWait(200);
-    }
+    window.id = testsupport::firstMappedWindow(program, environment);
     QVERIFY2(!window.id.isEmpty(),
         qPrintable("the window did not appear; the program said: "
             + QString::fromUtf8(program.readAllStandardError())));
-    QHash<QByteArray, int> values;
-    for (const QByteArray& line :
-        run("xdotool", { "getwindowgeometry", "--shell", window.id }, environment).split('\n'))
-        if (const int equals = line.indexOf('='); equals > 0)
-            values.insert(line.left(equals), line.mid(equals + 1).toInt());
-    window.topLeft = QPoint(values["X"], values["Y"]);
-    window.menuHeight = values["HEIGHT"] - clientBelowMenu;
+    const QRect geometry = testsupport::windowGeometry(window.id, environment);
+    window.topLeft = geometry.topLeft();
+    window.menuHeight = geometry.height() - clientBelowMenu;
     QVERIFY2(reach(window, environment, program.processId()), "the view was not reached");
 
     server.reset();
@@ -173,19 +153,12 @@ void TstDisplayLoss::compositorEnds()
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM" })
         environment.remove(name);
     environment.insert("XDG_RUNTIME_DIR", runtime);
-    environment.insert("HOME", dir.filePath("compositor-home"));
-    QProcess weston;
-    weston.setProcessEnvironment(environment);
+    testsupport::StartedProgram weston; // with a home of its own: no weston.ini of the user's
     weston.setProcessChannelMode(QProcess::MergedChannels);
-    weston.start("weston",
-        { "--backend=headless-backend.so", "--use-pixman", "--socket=" + socket, "--idle-time=0" });
-    QVERIFY2(weston.waitForStarted(), qPrintable(weston.errorString()));
-    const auto stopWeston = qScopeGuard([&weston] {
-        if (weston.state() != QProcess::NotRunning) {
-            weston.kill();
-            weston.waitForFinished();
-        }
-    });
+    QVERIFY2(weston.startWithOwnHome("weston", environment, dir.filePath("compositor-home"),
+                 { "--backend=headless-backend.so", "--use-pixman", "--socket=" + socket,
+                     "--idle-time=0" }),
+        qPrintable(weston.errorString()));
     for (int waited = 0; waited < 20000 && !QFile::exists(runtime + "/" + socket); waited += 100)
         QTest::qWait(100);
     if (!QFile::exists(runtime + "/" + socket))
@@ -193,17 +166,9 @@ void TstDisplayLoss::compositorEnds()
 
     environment.insert("WAYLAND_DISPLAY", socket);
     environment.insert("QT_QPA_PLATFORM", "wayland");
-    environment.insert("HOME", dir.filePath("home"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(ZELKS_EXECUTABLE, {});
-    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-    const auto stop = qScopeGuard([&program] {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-    });
+    testsupport::StartedProgram program;
+    QVERIFY2(program.startWithOwnHome(ZELKS_EXECUTABLE, environment, dir.filePath("home")),
+        qPrintable(program.errorString()));
     // Connected once its window is shown and it waits for events (poll or ppoll, system calls 7
     // and 271 on x86-64) with a socket open; the line is the same if the compositor goes earlier.
     const QString calls = QStringLiteral("/proc/%1/syscall").arg(program.processId());

@@ -4,6 +4,7 @@
 // and the window is where it was; a switch of views from there keeps its left and top.
 #include "support/ownxserver.h"
 #include "support/runprogram.h"
+#include "support/startedprogram.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -103,8 +104,8 @@ private:
     std::unique_ptr<testx::XServer> m_server;
     QTemporaryDir m_dir;
     QProcessEnvironment m_environment;
-    QProcess m_windowManager;
-    QProcess m_program;
+    testsupport::StartedProgram m_windowManager;
+    testsupport::StartedProgram m_program;
     QString m_window;
 };
 
@@ -145,15 +146,11 @@ void TstMaximise::initTestCase()
         QSKIP(qPrintable(why));
 
     m_environment = testsupport::onDisplay(QString::fromStdString(m_server->display()));
-    QVERIFY(QDir().mkpath(m_dir.filePath("home")));
-    m_environment.insert("HOME", m_dir.filePath("home"));
-    m_environment.remove("XDG_CONFIG_HOME");
+    QVERIFY2(testsupport::startOpenbox(m_windowManager, m_environment, m_dir.filePath("home")),
+        "openbox did not start");
 
-    QVERIFY2(testsupport::startOpenbox(m_windowManager, m_environment), "openbox did not start");
-
-    m_program.setProcessEnvironment(m_environment);
-    m_program.start(ZELKS_EXECUTABLE, {});
-    QVERIFY2(m_program.waitForStarted(), qPrintable(m_program.errorString()));
+    QVERIFY2(m_program.startWithOwnHome(ZELKS_EXECUTABLE, m_environment, m_dir.filePath("home")),
+        qPrintable(m_program.errorString()));
     m_window = testsupport::firstMappedWindow(m_program, m_environment);
     QVERIFY2(!m_window.isEmpty(), "the window did not appear");
     run("xdotool", { "windowactivate", "--sync", m_window });
@@ -161,12 +158,8 @@ void TstMaximise::initTestCase()
 
 void TstMaximise::cleanupTestCase()
 {
-    for (QProcess* process : { &m_program, &m_windowManager }) {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
+    m_program.stop();
+    m_windowManager.stop();
     m_server.reset();
 }
 

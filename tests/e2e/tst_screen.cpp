@@ -3,6 +3,7 @@
 // with the mouse. A stand-in xdg-open first on the PATH logs what the desktop is asked to open.
 #include "support/ownxserver.h"
 #include "support/runprogram.h"
+#include "support/startedprogram.h"
 #include "ui/authorsite.h"
 
 #include <QDir>
@@ -77,7 +78,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<testx::XServer> m_server;
-    QProcess m_program;
+    testsupport::StartedProgram m_program;
     QProcessEnvironment m_environment;
     WindowPlace m_window;
     QString m_caption;
@@ -108,38 +109,20 @@ void TstScreen::initTestCase()
     m_environment.insert("PATH", bin + ":" + m_environment.value("PATH"));
     // An empty home and an empty runtime folder of the user's: whatever the program leaves there
     // shows.
-    QVERIFY(QDir().mkpath(m_dir.filePath("home")));
-    m_environment.insert("HOME", m_dir.filePath("home"));
     QVERIFY(QDir().mkpath(m_dir.filePath("runtime")));
     QVERIFY(QFile::setPermissions(m_dir.filePath("runtime"),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     m_environment.insert("XDG_RUNTIME_DIR", m_dir.filePath("runtime"));
-    m_environment.remove("XDG_CONFIG_HOME");
-    m_environment.remove("XDG_DATA_HOME");
 
-    m_program.setProcessEnvironment(m_environment);
-    m_program.start(ZELKS_EXECUTABLE, {});
-    QVERIFY2(m_program.waitForStarted(), qPrintable(m_program.errorString()));
-
-    QByteArrayList ids;
-    for (int waited = 0; waited < 60000 && ids.isEmpty(); waited += 200) {
-        ids = testsupport::mappedWindows(m_program.processId(), m_environment);
-        if (ids.isEmpty())
-            QTest::qWait(200);
-    }
-    QVERIFY2(!ids.isEmpty(),
+    QVERIFY2(m_program.startWithOwnHome(ZELKS_EXECUTABLE, m_environment, m_dir.filePath("home")),
+        qPrintable(m_program.errorString()));
+    const QString id = testsupport::firstMappedWindow(m_program, m_environment);
+    QVERIFY2(!id.isEmpty(),
         qPrintable("the window did not appear; the program said: "
             + QString::fromLocal8Bit(m_program.readAllStandardError())));
-    const QByteArray id = ids.first();
-    m_caption = QString::fromUtf8(
-        run("xdotool", { "getwindowname", QString::fromLatin1(id) }, m_environment).trimmed());
-    const QByteArray geometry = run(
-        "xdotool", { "getwindowgeometry", "--shell", QString::fromLatin1(id) }, m_environment);
-    QHash<QByteArray, int> values;
-    for (const QByteArray& line : geometry.split('\n'))
-        if (const int equals = line.indexOf('='); equals > 0)
-            values.insert(line.left(equals), line.mid(equals + 1).toInt());
-    m_window = { QPoint(values["X"], values["Y"]), QSize(values["WIDTH"], values["HEIGHT"]) };
+    m_caption = QString::fromUtf8(run("xdotool", { "getwindowname", id }, m_environment).trimmed());
+    const QRect geometry = testsupport::windowGeometry(id, m_environment);
+    m_window = { geometry.topLeft(), geometry.size() };
     m_menuHeight = m_window.size.height() - clientBelowMenu;
 
     // The first picture needs a moment after the window is mapped, longer under the sanitizers.
@@ -153,10 +136,7 @@ void TstScreen::initTestCase()
 
 void TstScreen::cleanupTestCase()
 {
-    if (m_program.state() != QProcess::NotRunning) {
-        m_program.kill();
-        m_program.waitForFinished();
-    }
+    m_program.stop();
     m_server.reset();
 }
 

@@ -5,6 +5,7 @@
 // plugin is missing.
 #include "app/platformorder.h"
 #include "support/runprogram.h"
+#include "support/startedprogram.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -58,8 +59,8 @@ private:
     QImage reference(const QStringList& options);
 
     QTemporaryDir m_dir;
-    QProcess m_weston;
-    QProcess m_program;
+    testsupport::StartedProgram m_weston;
+    testsupport::StartedProgram m_program;
     QProcessEnvironment m_environment;
     std::optional<QPoint> m_plot; // the plot area's corner in the start-up screenshot
     QImage m_startShot;
@@ -86,15 +87,13 @@ void TstWayland::initTestCase()
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM" })
         compositor.remove(name);
     compositor.insert("XDG_RUNTIME_DIR", runtime);
-    compositor.insert("HOME", m_dir.filePath("compositor-home")); // no weston.ini of the user's
-    m_weston.setProcessEnvironment(compositor);
     m_weston.setProcessChannelMode(QProcess::MergedChannels);
-    // --debug opens the screenshooter's protocol to every client; --idle-time=0 keeps the screen
-    // from fading.
-    m_weston.start("weston",
-        { "--backend=headless-backend.so", "--use-pixman", "--socket=" + socket, "--width=1024",
-            "--height=768", "--debug", "--idle-time=0" });
-    QVERIFY2(m_weston.waitForStarted(), qPrintable(m_weston.errorString()));
+    // A home of its own: no weston.ini of the user's. --debug opens the screenshooter's protocol
+    // to every client; --idle-time=0 keeps the screen from fading.
+    QVERIFY2(m_weston.startWithOwnHome("weston", compositor, m_dir.filePath("compositor-home"),
+                 { "--backend=headless-backend.so", "--use-pixman", "--socket=" + socket,
+                     "--width=1024", "--height=768", "--debug", "--idle-time=0" }),
+        qPrintable(m_weston.errorString()));
     for (int waited = 0; waited < 20000 && !QFile::exists(runtime + "/" + socket); waited += 100)
         QTest::qWait(100);
     if (!QFile::exists(runtime + "/" + socket))
@@ -103,10 +102,8 @@ void TstWayland::initTestCase()
     m_environment = compositor;
     m_environment.insert("WAYLAND_DISPLAY", socket);
     m_environment.insert("QT_QPA_PLATFORM", "wayland");
-    m_environment.insert("HOME", m_dir.filePath("home"));
-    m_program.setProcessEnvironment(m_environment);
-    m_program.start(ZELKS_EXECUTABLE, {});
-    QVERIFY2(m_program.waitForStarted(), qPrintable(m_program.errorString()));
+    QVERIFY2(m_program.startWithOwnHome(ZELKS_EXECUTABLE, m_environment, m_dir.filePath("home")),
+        qPrintable(m_program.errorString()));
 
     // The first picture takes a moment, longer under the sanitizers.
     const QImage expected = reference({});
@@ -122,14 +119,8 @@ void TstWayland::initTestCase()
 
 void TstWayland::cleanupTestCase()
 {
-    for (QProcess* process : { &m_program, &m_weston })
-        if (process->state() != QProcess::NotRunning) {
-            process->terminate();
-            if (!process->waitForFinished(10000)) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
+    m_program.stop();
+    m_weston.stop();
 }
 
 QImage TstWayland::screenshot()

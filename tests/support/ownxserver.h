@@ -4,11 +4,14 @@
 #pragma once
 
 #include "support/runprogram.h"
+#include "support/startedprogram.h"
 #include "support/xserver.h"
 
 #include <QByteArrayList>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QTest>
 #include <initializer_list>
@@ -41,14 +44,14 @@ inline QByteArrayList mappedWindows(qint64 pid, const QProcessEnvironment& envir
     return ids;
 }
 
-// Starts openbox in windowManager on the display of environment and waits until it manages the
-// display: it has set its supporting window on the root. A loaded machine (the sanitizer build,
-// tests running side by side) can keep it busy for tens of seconds. False when it did not start.
-inline bool startOpenbox(QProcess& windowManager, const QProcessEnvironment& environment)
+// Starts openbox in windowManager on the display of environment, with home as its home folder,
+// and waits until it manages the display: it has set its supporting window on the root. A loaded
+// machine (the sanitizer build, tests running side by side) can keep it busy for tens of seconds.
+// False when it did not start.
+inline bool startOpenbox(
+    StartedProgram& windowManager, const QProcessEnvironment& environment, const QString& home)
 {
-    windowManager.setProcessEnvironment(environment);
-    windowManager.start(QStringLiteral("openbox"), {});
-    if (!windowManager.waitForStarted())
+    if (!windowManager.startWithOwnHome(QStringLiteral("openbox"), environment, home))
         return false;
     for (QDeadlineTimer deadline(90000); !deadline.hasExpired(); QTest::qWait(200))
         if (runProgram(
@@ -67,6 +70,19 @@ inline QString firstMappedWindow(const QProcess& program, const QProcessEnvironm
             !ids.isEmpty())
             return QString::fromLatin1(ids.first());
     return {};
+}
+
+// The place and size of window on the display of environment, as xdotool reports them: the
+// client area, without the window manager's frame.
+inline QRect windowGeometry(const QString& window, const QProcessEnvironment& environment)
+{
+    QHash<QByteArray, int> values;
+    for (const QByteArray& line : runProgram(
+             QStringLiteral("xdotool"), { "getwindowgeometry", "--shell", window }, environment)
+                                      .split('\n'))
+        if (const int equals = line.indexOf('='); equals > 0)
+            values.insert(line.left(equals), line.mid(equals + 1).toInt());
+    return { values["X"], values["Y"], values["WIDTH"], values["HEIGHT"] };
 }
 
 } // namespace testsupport
