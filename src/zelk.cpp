@@ -13,6 +13,7 @@
 #include "ui/tcolordialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QIcon>
@@ -98,6 +99,17 @@ void TForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     emit Resize(this);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    // Input the window had already been sent when it closed is still delivered afterwards: a click
+    // on a swatch then ran the colour dialog over the hidden window, its showing called off Qt's
+    // pending quit, and once it closed the program sat on with no window. After quit() a dialog's
+    // run ends at once.
+    if (event->isAccepted())
+        QCoreApplication::quit();
 }
 
 void TForm1::EkranPaint(QObject*)

@@ -61,6 +61,9 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A close that is through ends the program: asked for now, not left to Qt's quit after the
+    // last window, which any window shown before it comes (a dialog, a menu) would call off.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The click on a colour swatch: the dialog, on OK the swatch's new colour, then the plot.
