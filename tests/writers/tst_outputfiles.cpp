@@ -43,16 +43,18 @@ constexpr uid_t userId = 65534; // nobody
 constexpr gid_t userGroup = 65534; // nogroup
 constexpr uid_t strangerId = 65533; // a third user, who plants links
 
+// Who runs the tool: Root is the test's own user, root wherever a case needs root (those skip
+// otherwise), so that the cases that need no other user run as anyone; User is nobody.
 enum class Who { Root, User };
 
 uid_t idOf(Who who)
 {
-    return who == Who::Root ? 0 : userId;
+    return who == Who::Root ? ::geteuid() : userId;
 }
 
 gid_t groupOf(Who who)
 {
-    return who == Who::Root ? 0 : userGroup;
+    return who == Who::Root ? ::getegid() : userGroup;
 }
 
 struct Run {
