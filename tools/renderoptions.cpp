@@ -204,7 +204,9 @@ constexpr HelpTexts russianTexts {
     "Рисует картинку программы \"Зелки\" без окна или записывает её графики звуком.",
     "Число N: необязательный знак + или -, затем десятичные цифры. Любое значение из\n"
     "32-битного диапазона рисуется как есть, как если бы его набрали в поле программы,\n"
-    "даже за пределами диапазона самого поля. Параметр можно записать и как\n"
+    "даже за пределами диапазона самого поля. Десятичные K, HZ и S пишутся так же,\n"
+    "со знаком или без, и могут продолжаться точкой или запятой и ещё цифрами; число\n"
+    "вне диапазона параметра не принимается. Параметр можно записать и как\n"
     "--имя=ЗНАЧЕНИЕ; если он указан дважды, действует последний.",
     "Код возврата: 0, когда картинка или звук записаны; 2 при любой ошибке, о которой\n"
     "сообщает одна строка в стандартном потоке ошибок, и тогда файл не пишется.",
@@ -215,8 +217,10 @@ constexpr HelpTexts englishTexts {
     "Draws the picture of the program zelks without a window, or writes its curves as sound.",
     "A number N: an optional sign + or -, then decimal digits. Any value of the 32-bit range is "
     "drawn as it is, as if it had been typed into the program's box, even beyond the range of "
-    "the box itself. An option can also be written as --name=VALUE; when it is given twice, "
-    "the last one counts.",
+    "the box itself. The decimals K, HZ and S are written the same, with a sign or without, and "
+    "may go on with a point or a comma and more digits; a number outside the option's range is "
+    "refused. An option can also be written as --name=VALUE; when it is given twice, the last "
+    "one counts.",
     "Exit status: 0 when the picture or the sound has been written; 2 on any error, which one "
     "line on "
     "standard error reports, and then no file is written.",
@@ -270,19 +274,33 @@ std::string quoted(std::string_view text)
     return "'" + shownArgument(text) + "'";
 }
 
+// Every number, whole or decimal, may start with a sign, + or -; a value that reads as a number
+// but lies outside the option's range is said to be out of range, never malformed.
+// Takes the sign off text; true when it was a minus.
+bool takeSign(std::string_view& text)
+{
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    return negative;
+}
+
 // An optional sign, then decimal digits, nothing else. Magnitudes beyond 32 bits are capped at a
 // value that is out of every range checked here.
 std::optional<std::int64_t> readDecimal(std::string_view text)
 {
-    bool negative = false;
-    if (text.starts_with('+') || text.starts_with('-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
+    const bool negative = takeSign(text);
     const std::optional<std::int64_t> magnitude = text::readDecimalDigits(text);
     if (!magnitude)
         return std::nullopt;
     return negative ? -*magnitude : *magnitude;
+}
+
+std::string outOfRange(std::string_view name, std::string_view value, std::string_view lowest,
+    std::string_view highest)
+{
+    return std::string(name) + ": " + quoted(value) + " — вне диапазона от " + std::string(lowest)
+        + " до " + std::string(highest);
 }
 
 std::optional<std::string> readNumber(std::string_view name, std::string_view value,
@@ -293,17 +311,19 @@ std::optional<std::string> readNumber(std::string_view name, std::string_view va
         return std::string(name) + ": " + quoted(value)
             + " — не целое число (необязательный знак, затем десятичные цифры)";
     if (*number < low || *number > high)
-        return std::string(name) + ": " + quoted(value) + " — вне диапазона от "
-            + std::to_string(low) + " до " + std::to_string(high);
+        return outOfRange(name, value, std::to_string(low), std::to_string(high));
     target = static_cast<std::int32_t>(*number);
     return std::nullopt;
 }
 
-// Digits, then optionally a point (or a comma, as Russian writes it) and more digits.
+// An optional sign, digits, then optionally a point (or a comma, as Russian writes it) and more
+// digits.
 std::optional<std::string> readDecimalNumber(
     std::string_view name, std::string_view value, double lowest, double highest, double& target)
 {
-    std::string text(value);
+    std::string_view digits = value;
+    const bool negative = takeSign(digits);
+    std::string text(digits);
     const std::size_t separator = text.find_first_of(".,");
     if (separator != std::string::npos)
         text[separator] = '.';
@@ -315,15 +335,19 @@ std::optional<std::string> readDecimalNumber(
     const bool wellFormed = !whole.empty() && std::all_of(whole.begin(), whole.end(), isDigit)
         && (separator == std::string::npos
             || (!fraction.empty() && std::all_of(fraction.begin(), fraction.end(), isDigit)));
-    double ratio = 0;
-    if (!wellFormed
-        || std::from_chars(text.data(), text.data() + text.size(), ratio).ec != std::errc())
+    double magnitude = 0;
+    const std::errc read = wellFormed
+        ? std::from_chars(text.data(), text.data() + text.size(), magnitude).ec
+        : std::errc::invalid_argument;
+    if (read != std::errc() && read != std::errc::result_out_of_range)
         return std::string(name) + ": " + quoted(value)
-            + " — не десятичное число (цифры, затем, если нужно, точка и ещё цифры)";
-    if (!(ratio >= lowest && ratio <= highest))
-        return std::string(name) + ": " + quoted(value) + " — вне диапазона от "
-            + decimalText(lowest) + " до " + decimalText(highest);
-    target = ratio;
+            + " — не десятичное число (необязательный знак, цифры, затем, если нужно, точка или "
+              "запятая и ещё цифры)";
+    const double number = negative ? -magnitude : magnitude;
+    // Digits too many for a double are a number far beyond, or far within, every range here.
+    if (read != std::errc() || !(number >= lowest && number <= highest))
+        return outOfRange(name, value, decimalText(lowest), decimalText(highest));
+    target = number;
     return std::nullopt;
 }
 

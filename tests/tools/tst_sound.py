@@ -347,9 +347,10 @@ class Sound(unittest.TestCase):
                             self.assertEqual(file.read(4), magic)
                         os.unlink(target)
                         outcomes.add("written")
-                    elif result.returncode == 127 and b"error while loading shared libraries" \
-                            in result.stderr:
-                        outcomes.add("not started")  # the loader's, before the program runs
+                    elif result.returncode == 127 and not result.stderr.startswith(b"zelks-render"):
+                        # The loader's ("error while loading shared libraries", "cannot allocate
+                        # TLS data structures"), before the program runs.
+                        outcomes.add("not started")
                     else:
                         self.assertEqual(result.returncode, 2, result.stderr)
                         self.assertIn(result.stderr.decode(), lines)
