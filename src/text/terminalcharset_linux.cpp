@@ -47,16 +47,23 @@ const TerminalCharset& terminalCharset()
     return charset;
 }
 
-// The length of the UTF-8 sequence that starts with lead, 1 for a stray byte.
-std::size_t sequenceLength(unsigned char lead)
+// How many bytes at the start of text one '?' stands for: the lead byte and the continuation
+// bytes of its sequence that follow it, so that a cut-off sequence takes no character after it.
+std::size_t sequenceLength(std::string_view text)
 {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 1;
     if (lead >= 0xF0 && lead < 0xF8)
-        return 4;
-    if (lead >= 0xE0)
-        return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
+        length = 4;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        length = 3;
+    else if (lead >= 0xC0 && lead < 0xE0)
+        length = 2;
+    std::size_t taken = 1;
+    while (taken < std::min(length, text.size())
+        && (static_cast<unsigned char>(text[taken]) & 0xC0) == 0x80)
+        ++taken;
+    return taken;
 }
 
 } // namespace
@@ -82,8 +89,7 @@ std::string inTerminalCharset(std::string_view utf8)
             continue;
         // A character with no rule, or bytes that are not UTF-8: one '?' for it.
         converted += '?';
-        const std::size_t skipped
-            = std::min(inLeft, sequenceLength(static_cast<unsigned char>(*in)));
+        const std::size_t skipped = sequenceLength(std::string_view(in, inLeft));
         in += skipped;
         inLeft -= skipped;
     }
