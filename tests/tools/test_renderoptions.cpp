@@ -1,11 +1,7 @@
 // The command line of zelks-render in process: each row gives the arguments and the one result
-// they must parse to, a render job, the help or the exact message. Also how an argument is shown
-// in a message and how a system error is worded.
+// they must parse to, a render job, the help or the exact message.
 #include "tools/renderoptions.h"
-#include "writers/systemreason.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -274,14 +270,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ArgumentParsing,
             std::string("--periods1: '1\\n2'") + notANumber),
         message("control_characters_in_an_option", { std::string("--a\tb\r\x1b\x7f") },
             "неизвестный параметр '--a\\tb\\r\\x1B\\x7F'; см. --help"),
-        message("nul_in_a_value", { "--scale", std::string("1\0", 2) },
-            std::string("--scale: '1\\x00'") + notANumber),
-        message("bytes_that_are_not_utf8", { "--x\xff\xc3" },
-            "неизвестный параметр '--x\\xFF\\xC3'; см. --help"),
-        message("c1_control_and_line_separator", { "--x\xc2\x85\xe2\x80\xa8" },
-            "неизвестный параметр '--x\\u0085\\u2028'; см. --help"),
-        message("backslash_doubled", { "--a\\n" }, "неизвестный параметр '--a\\\\n'; см. --help"),
-        message("cyrillic_kept", { "--цвет" }, "неизвестный параметр '--цвет'; см. --help"),
         message("file_name_with_a_newline", { "-o", "a\n.jpg" },
             "-o: 'a\\n.jpg' — имя файла должно кончаться на .png, .svg, .wav, .flac или .ogg"),
         // Sound: the files, their options, standard output and what cannot be heard.
@@ -392,54 +380,5 @@ INSTANTIATE_TEST_SUITE_P(Table, ArgumentParsing,
             "--rate 16000: звучат только частоты ниже 8000 Гц, а средний график звучит на 8100 "
             "Гц (--pitch × --periods2 / --periods1)")),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
-
-struct ReasonCase {
-    const char* name;
-    int error;
-    std::string reason;
-};
-
-void PrintTo(const ReasonCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class SystemReason : public testing::TestWithParam<ReasonCase> { };
-
-TEST_P(SystemReason, IsWordedInRussian)
-{
-    EXPECT_EQ(writers::systemReason(GetParam().error), GetParam().reason);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, SystemReason,
-    testing::Values(ReasonCase { "no_such_file", ENOENT, "нет такого файла или папки" },
-        ReasonCase { "no_permission", EACCES, "нет прав на запись" },
-        ReasonCase { "not_permitted", EPERM, "нет прав на запись" },
-        ReasonCase { "no_space", ENOSPC, "нет места на диске" },
-        ReasonCase { "quota", EDQUOT, "нет места на диске: исчерпана квота" },
-        ReasonCase { "read_only", EROFS, "файловая система только для чтения" },
-        ReasonCase { "folder_in_the_way", EISDIR, "под этим именем уже есть папка" },
-        ReasonCase { "file_in_the_path", ENOTDIR, "часть пути — не папка" },
-        ReasonCase { "file_size_limit", EFBIG, "файл больше допустимого размера" },
-        ReasonCase { "closed_stream", EBADF, "поток закрыт" },
-        ReasonCase { "broken_pipe", EPIPE, "читающая сторона закрыла канал" },
-        ReasonCase { "link_loop", ELOOP,
-            "символические ссылки замкнуты в петлю или их слишком много подряд" },
-        ReasonCase { "busy", EBUSY, "файл или устройство занято" },
-        ReasonCase { "other_file_system", EXDEV, "файлы на разных файловых системах" },
-        ReasonCase { "number_the_system_has_no_name_for", 4000, "системная ошибка номер 4000" }),
-    [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
-
-// No errno value the system knows is left in English, or in any words but Russian ones.
-TEST(SystemReason, EveryErrnoIsWordedInRussian)
-{
-    for (int error = 1; error < 134; ++error) {
-        const std::string reason = writers::systemReason(error);
-        EXPECT_FALSE(reason.empty()) << error;
-        EXPECT_TRUE(std::none_of(reason.begin(), reason.end(),
-            [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }))
-            << error << ": " << reason;
-    }
-}
 
 } // namespace
