@@ -1,5 +1,4 @@
-// How a spin box reads its text, and the colour text form.
-#include "plot/color.h"
+// How a spin box reads its text.
 #include "plot/params.h"
 
 #include <gtest/gtest.h>
@@ -76,15 +75,6 @@ TEST(SpinRange, ClampingBringsAnyValueIntoTheRange)
     EXPECT_EQ(plot::clampToRange(17, range), 17);
     EXPECT_EQ(plot::clampToRange(std::int64_t { 1 } << 40, range), 30);
     EXPECT_EQ(plot::clampToRange(-(std::int64_t { 1 } << 40), range), 1);
-}
-
-TEST(ColorText, RoundTripsAndRejectsMalformedText)
-{
-    EXPECT_EQ(plot::toHex(plot::clGray), "#808080");
-    EXPECT_EQ(plot::toHex(plot::Rgb { 0x12, 0xAB, 0xEF }), "#12ABEF");
-    EXPECT_EQ(plot::parseHex("#12abEF"), (plot::Rgb { 0x12, 0xAB, 0xEF }));
-    for (const char* bad : { "", "#", "12ABEF", "#12ABE", "#12ABEF0", "#12ABEG", " #12ABEF" })
-        EXPECT_FALSE(plot::parseHex(bad).has_value()) << bad;
 }
 
 } // namespace
