@@ -3,6 +3,8 @@
 # own and with a home folder of its own, since the accessibility bus and its registry keep their
 # caches (at-spi, dconf) under the home folder. Its exit status is the test's.
 set -euo pipefail
+. "$(dirname "$0")/../support/shell.sh"
+! no_account || skip "$no_account_reason"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_CACHE_HOME=$home/.cache XDG_CONFIG_HOME=$home/.config

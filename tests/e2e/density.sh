@@ -26,18 +26,6 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCA
 size=$(identify -format '%wx%h' "$work/expected.png")
 mkdir -p "$work/home"
 
-# Waits for the program's window; gives up early when the program has ended.
-wait_for_window() {
-    id=
-    for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1)
-        [ -n "$id" ] && return 0
-        kill -0 "$program" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    return 1
-}
-
 # On a heavily loaded machine a fresh server was seen once to refuse the program's connection;
 # a second server is tried before the test fails.
 for attempt in 1 2; do

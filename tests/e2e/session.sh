@@ -44,7 +44,9 @@ fi
 bus_processes() {
     local pid
     for pid in $(pgrep -x 'dbus-daemon|dbus-launch'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$display" && echo "$pid"
+        # Another user's cannot be read, nor be the program's.
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "DISPLAY=$display" &&
+            echo "$pid"
     done | sort
 }
 
@@ -192,6 +194,10 @@ expected_bus=unset
 run_case "no session bus, no runtime folder"
 
 # The same under a session bus of its own, in the same X server.
+if no_account; then
+    [ "$failed" = 0 ] || exit 1
+    skip "with a session bus: $no_account_reason (the case without one passed)"
+fi
 DISPLAY=$display HOME="$work" dbus-run-session -- "$0" "$zelks" "$expected_address" \
     --inside-session "$display" 2>/dev/null || failed=1
 exit "$failed"

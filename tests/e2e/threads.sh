@@ -9,9 +9,16 @@
 # Fusion panels of the combo box and the spin boxes' arrows at ratio 3, which a bare window lacks.
 # In the Windows style, whose panels are plain rectangles, every thread counts.
 #
-#   threads.sh ZELKS ZELKS-RENDER BAREWINDOW    exit 0 passed, 1 failed, 77 skipped
+#   threads.sh [--own-bus DBUS-RUN-SESSION] ZELKS ZELKS-RENDER BAREWINDOW
+#       exit 0 passed, 1 failed, 77 skipped; --own-bus: the whole test under a session bus of
+#       its own, so that neither window starts one
 set -uo pipefail
 source "$(dirname "$0")/../support/shell.sh"
+
+if [ "${1:-}" = --own-bus ]; then
+    ! no_account || skip "$no_account_reason"
+    exec "$2" -- "$0" "${@:3}"
+fi
 
 zelks=$1 render=$2 bare=$3
 for tool in strace Xvfb xdotool import convert compare identify; do
@@ -71,18 +78,6 @@ threads() {
     [ "$2" = own ] &&
         pooled=$(grep -cE '^[0-9]+ +prctl\(PR_SET_NAME, "Thread \(pooled\)"' "$work/$1.trace")
     echo $((created - pooled))
-}
-
-# The window of the traced program; gives up early when the program has ended.
-wait_for_window() {
-    id=
-    for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1)
-        [ -n "$id" ] && return 0
-        kill -0 "$program" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    return 1
 }
 
 for size in "6000 361" "16384 16384"; do

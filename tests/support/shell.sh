@@ -1,6 +1,7 @@
 # What the test scripts share, sourced by them. The two endings: a failure says what and exits 1,
 # a skip says why the machine cannot run the test and exits 77, which their CTest entries take as
-# skipped (SKIP_RETURN_CODE). And an X server of the script's own.
+# skipped (SKIP_RETURN_CODE). And an X server of the script's own, the program's window on it
+# and its plot area.
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -8,6 +9,14 @@ fail() {
 skip() {
     echo "SKIP: $*"
     exit 77
+}
+
+# no_account: true, with why in no_account_reason, where the user the test runs as has no entry in
+# the user database: dbus-daemon starts no bus for such a user id (a real user has one).
+no_account() {
+    getent passwd "$(id -u)" >/dev/null && return 1
+    no_account_reason="dbus-daemon starts no bus for user id $(id -u), which has no account"
+    return 0
 }
 
 # start_xvfb FOLDER [SCREEN] [FIRST LAST]: starts Xvfb with one screen (1024x768x24 unless
@@ -35,6 +44,19 @@ start_xvfb() {
         server=
     done
     skip "Xvfb cannot start here"
+}
+
+# wait_for_window: waits (about 30 s at most) until the process $program shows a window on
+# $DISPLAY and sets id to it (empty when none came); gives up early when the program has ended.
+wait_for_window() {
+    id=
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1)
+        [ -n "$id" ] && return 0
+        kill -0 "$program" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
 }
 
 # wait_for_plot FOLDER WINDOW EXPECTED: waits (about 10 s at most) until the plot area of the
