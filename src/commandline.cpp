@@ -11,12 +11,18 @@ namespace cli {
 
 namespace {
 
-// An option's help in both languages.
+constexpr unsigned on(Platform platform)
+{
+    return 1u << unsigned(platform);
+}
+
+// An option's help in both languages, and the platforms whose help shows it.
 struct BilingualHelp {
     std::string_view synopsis; // "-platform ИМЯ"
     std::string_view meaning;
     std::string_view englishSynopsis; // "-platform NAME"
     std::string_view englishMeaning;
+    unsigned platforms = on(Platform::Linux) | on(Platform::Windows);
 };
 
 constexpr std::array ownOptions {
@@ -26,16 +32,32 @@ constexpr std::array ownOptions {
         "print the program's name and version and exit" },
 };
 
+// Qt's options that matter for this program.
 constexpr std::array qtOwnOptions {
     BilingualHelp { "-platform ИМЯ", "платформа окна: xcb, wayland или offscreen", "-platform NAME",
-        "the window's platform: xcb, wayland or offscreen" },
+        "the window's platform: xcb, wayland or offscreen", on(Platform::Linux) },
+    BilingualHelp { "-platform ИМЯ", "платформа окна; в программе есть одна: windows",
+        "-platform NAME", "the window's platform; the program has one: windows",
+        on(Platform::Windows) },
     BilingualHelp { "-display ДИСПЛЕЙ", "дисплей X11, на котором показать окно", "-display DISPLAY",
-        "the X11 display to show the window on" },
+        "the X11 display to show the window on", on(Platform::Linux) },
     BilingualHelp { "-style СТИЛЬ", "стиль элементов управления, например Fusion", "-style STYLE",
-        "the style of the controls, for example Fusion" },
+        "the style of the controls, for example Fusion", on(Platform::Linux) },
+    BilingualHelp { "-style СТИЛЬ", "стиль элементов управления, например windowsvista или Fusion",
+        "-style STYLE", "the style of the controls, for example windowsvista or Fusion",
+        on(Platform::Windows) },
     BilingualHelp { "-stylesheet ФАЙЛ", "таблица стилей Qt для окна", "-stylesheet FILE",
         "a Qt style sheet for the window" },
 };
+
+std::vector<BilingualHelp> onPlatform(std::span<const BilingualHelp> options, Platform platform)
+{
+    std::vector<BilingualHelp> shown;
+    for (const BilingualHelp& option : options)
+        if ((option.platforms & on(platform)) != 0)
+            shown.push_back(option);
+    return shown;
+}
 
 std::vector<text::OptionHelp> inLanguage(
     std::span<const BilingualHelp> options, text::Language language)
@@ -68,9 +90,9 @@ std::vector<text::OptionHelp> programOptions(text::Language language)
     return inLanguage(ownOptions, language);
 }
 
-std::vector<text::OptionHelp> qtOptions(text::Language language)
+std::vector<text::OptionHelp> qtOptions(text::Language language, Platform platform)
 {
-    return inLanguage(qtOwnOptions, language);
+    return inLanguage(onPlatform(qtOwnOptions, platform), language);
 }
 
 std::string versionText()
@@ -78,19 +100,28 @@ std::string versionText()
     return "Зелки " ZELKS_VERSION "\n";
 }
 
-std::string helpText()
+std::string helpText(Platform platform)
 {
-    std::string text = "Запуск: zelks [ПАРАМЕТР]...\n"
-                       "Показывает в окне две синусоиды и их сумму. Числа периодов, амплитуды,\n"
-                       "фазу, масштаб, деталировку и цвета задают в самом окне.\n"
-                       "\n";
+    const bool onLinux = platform == Platform::Linux;
+    std::string text = std::string("Запуск: ") + (onLinux ? "zelks" : "zelks.exe")
+        + " [ПАРАМЕТР]...\n"
+          "Показывает в окне две синусоиды и их сумму. Числа периодов, амплитуды,\n"
+          "фазу, масштаб, деталировку и цвета задают в самом окне.\n"
+          "\n";
     appendOptions(text, ownOptions);
     text += "\nСтандартные параметры Qt тоже действуют, среди них:\n";
-    appendOptions(text, qtOwnOptions);
-    text += "\n"
-            "Прочие параметры программа не учитывает. Картинку без окна и без дисплея\n"
-            "рисует zelks-render (см. zelks-render --help).\n";
+    appendOptions(text, onPlatform(qtOwnOptions, platform));
+    text += "\nПрочие параметры программа не учитывает.";
+    // The picture without a window is zelks-render's, which only Linux has.
+    text += onLinux ? " Картинку без окна и без дисплея\n"
+                      "рисует zelks-render (см. zelks-render --help).\n"
+                    : "\n";
     return text;
+}
+
+std::string answerText(Answer answer, Platform platform)
+{
+    return answer == Answer::Help ? helpText(platform) : versionText();
 }
 
 std::optional<Answer> requestedAnswer(std::span<const std::string_view> args)
@@ -136,13 +167,27 @@ std::optional<std::string_view> platformOption(std::span<const std::string_view>
     return platform;
 }
 
+std::optional<std::string_view> styleSheetOption(std::span<const std::string_view> args)
+{
+    std::optional<std::string_view> sheet;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        std::string_view arg = args[k];
+        if (arg.starts_with("--"))
+            arg.remove_prefix(1);
+        if (arg == "-stylesheet" && k + 1 < args.size())
+            sheet = args[++k];
+        else if (arg.starts_with("-stylesheet="))
+            sheet = arg.substr(std::string_view("-stylesheet=").size());
+    }
+    return sheet;
+}
+
 std::optional<int> answerFromTerminal(std::span<const std::string_view> args)
 {
     const std::optional<Answer> answer = requestedAnswer(args);
     if (!answer)
         return std::nullopt;
-    const std::string answered
-        = text::inTerminalCharset(*answer == Answer::Help ? helpText() : versionText());
+    const std::string answered = text::inTerminalCharset(answerText(*answer, Platform::Linux));
     if (std::fputs(answered.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
         std::fputs(
             text::inTerminalCharset("zelks: не удаётся писать в стандартный вывод\n").c_str(),

@@ -13,17 +13,24 @@
 
 namespace cli {
 
+// The platforms whose help differs: the program's name, Qt's options and the companion program.
+enum class Platform { Linux, Windows };
+
 // The program's own options.
 std::vector<text::OptionHelp> programOptions(text::Language language);
-// Qt's options that matter for this program, all of which Qt takes itself. Qt's -reverse is not
-// among them: it mirrors the menu and the insides of the boxes, not the window's layout.
-std::vector<text::OptionHelp> qtOptions(text::Language language);
+// Qt's options that matter for this program on the platform, all of which Qt takes itself. Qt's
+// -reverse is not among them: it mirrors the menu and the insides of the boxes, not the window's
+// layout.
+std::vector<text::OptionHelp> qtOptions(text::Language language, Platform platform);
 
 // "Зелки 1.0"
 std::string versionText();
-std::string helpText();
+std::string helpText(Platform platform);
 
 enum class Answer { Help, Version };
+
+// The help or the version.
+std::string answerText(Answer answer, Platform platform);
 
 // The first of --help, -h or --version among the arguments after the program's name, if any.
 std::optional<Answer> requestedAnswer(std::span<const std::string_view> args);
@@ -36,8 +43,13 @@ std::string displayOptions(std::span<const std::string_view> args);
 // The value of the last -platform option, which is the one Qt takes; nothing if none.
 std::optional<std::string_view> platformOption(std::span<const std::string_view> args);
 
-// Prints what the arguments after the program's name ask for and gives the exit code, or nothing
-// when the window should start: 0 once the text is written, 1 when standard output cannot take it.
+// The file of the last -stylesheet option, the one Qt reads ("-stylesheet FILE" or
+// "-stylesheet=FILE", each also with two dashes); nothing if none.
+std::optional<std::string_view> styleSheetOption(std::span<const std::string_view> args);
+
+// Prints what the arguments after the program's name ask for on the terminal, as on Linux, and
+// gives the exit code, or nothing when the window should start: 0 once the text is written, 1 when
+// standard output cannot take it.
 std::optional<int> answerFromTerminal(std::span<const std::string_view> args);
 
 } // namespace cli

@@ -131,7 +131,7 @@ std::string zelksPage(Language language)
     options(cli::programOptions(language));
     page += english ? ".SS \"Qt options\"\nQt's standard options work too, among them:\n"
                     : ".SS \"Параметры Qt\"\nСтандартные параметры Qt тоже действуют, среди них:\n";
-    options(cli::qtOptions(language));
+    options(cli::qtOptions(language, cli::Platform::Linux));
     page += english ? ".PP\nOther options are ignored.\n"
                     : ".PP\nПрочие параметры программа не учитывает.\n";
     page += section(words.exitStatus);

@@ -1,16 +1,14 @@
 #include "app/displaycheck.h"
 
 #include "app/displayloss.h"
-#include "app/sessionenvironment.h"
-#include "text/terminalcharset.h"
 #include "text/text.h"
 
 #include <QList>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QWindow>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -40,17 +38,6 @@ struct StartState {
 
 std::optional<StartState> starting;
 
-// An environment variable as the message shows it: as the program was started, not as it set it
-// for Qt.
-std::string shown(const char* name)
-{
-    const QByteArray value = startEnvironment().value(QString::fromLatin1(name)).toLocal8Bit();
-    if (value.isEmpty())
-        return std::string(name) + " не задан";
-    return std::string(name) + "="
-        + text::shownArgument(std::string_view(value.constData(), value.size()));
-}
-
 std::optional<QByteArray> copied(const char* text)
 {
     if (!text)
@@ -76,36 +63,21 @@ std::vector<std::string> missingPlatforms(const QList<HeldMessage>& held)
     return missing;
 }
 
-[[noreturn]] void endStart(const std::string& message)
+// What the start asked for, the command line's display options too ("-platform xcb"), and the
+// line's end.
+std::string startCircumstances(std::string_view commandLine)
 {
-    std::fputs(text::inTerminalCharset(message).c_str(), stderr);
-    std::fflush(stderr);
-    // The application object may be half made; nothing of it may run down.
-    std::_Exit(1);
-}
-
-// What the start asked for, for the messages.
-std::string asked(std::string_view commandLine)
-{
-    std::string asked = shown("DISPLAY") + ", " + shown("WAYLAND_DISPLAY");
-    if (!startEnvironment().value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
-        asked += ", " + shown("XDG_RUNTIME_DIR");
-    asked += ", " + shown("QT_QPA_PLATFORM");
+    std::string asked = environmentAsked();
     if (!commandLine.empty())
         asked += ", в командной строке " + text::shownArgument(commandLine);
-    return asked;
+    return " (" + asked + ")" + startEnding();
 }
 
-// The line for Qt platforms that are not installed (or do not exist), whatever the display: the
-// platforms, then what was asked for.
-std::string missingPlatformMessage(
-    const std::vector<std::string>& platforms, std::string_view commandLine)
+[[noreturn]] void endStart(const std::string& message)
 {
-    std::string names;
-    for (const std::string& platform : platforms)
-        names += (names.empty() ? "«" : ", «") + text::shownArgument(platform) + "»";
-    return "zelks: не найден модуль Qt для платформы " + names + " (" + asked(commandLine)
-        + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
+    showStartFailure(message);
+    // The application object may be half made; nothing of it may run down.
+    std::_Exit(1);
 }
 
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -126,23 +98,27 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
 
 } // namespace
 
-bool displayAvailable()
+std::string missingPlatformMessage(
+    const std::vector<std::string>& platforms, std::string_view commandLine)
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-const char* noDisplayMessage()
-{
-    return "zelks: нет дисплея (не заданы DISPLAY и WAYLAND_DISPLAY), окно показать негде; "
-           "картинку без дисплея рисует zelks-render\n";
+    std::string names;
+    for (const std::string& platform : platforms)
+        names += (names.empty() ? "«" : ", «") + text::shownArgument(platform) + "»";
+    return "zelks: не найден модуль Qt для платформы " + names + startCircumstances(commandLine);
 }
 
 std::string unreachableDisplayMessage(std::string_view commandLine)
 {
-    return "zelks: дисплей недоступен (" + asked(commandLine)
-        + "), окно показать негде; картинку без дисплея рисует zelks-render\n";
+    return "zelks: дисплей недоступен" + startCircumstances(commandLine);
+}
+
+std::string shownVariable(const char* name, const QProcessEnvironment& environment)
+{
+    const QByteArray value = environment.value(QString::fromLatin1(name)).toLocal8Bit();
+    if (value.isEmpty())
+        return std::string(name) + " не задан";
+    return std::string(name) + "="
+        + text::shownArgument(std::string_view(value.constData(), value.size()));
 }
 
 PlatformStartGuard::PlatformStartGuard(std::string commandLine)

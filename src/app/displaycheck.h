@@ -1,4 +1,6 @@
-// Whether the program has a screen to show its window on, and what it says when it has none.
+// Whether the window's platform starts, and what the program says when it does not. What is
+// shared is displaycheck.cpp; what the lines name, and where they are shown, is each platform's
+// (displaycheck_linux.cpp, displaycheck_windows.cpp).
 #pragma once
 
 #include <QtGlobal>
@@ -6,29 +8,40 @@
 #include <string_view>
 #include <vector>
 
+class QProcessEnvironment;
 class QWindow;
 
 namespace app {
 
-// True when Qt can be expected to find a display: an X11 or Wayland display is named, or a Qt
-// platform is chosen explicitly (for instance offscreen).
-bool displayAvailable();
-
-// One line for the terminal, pointing to the program that draws the picture without a display.
-const char* noDisplayMessage();
-
 // One line for a display that is named but cannot be reached (nothing listens there, the name is
-// malformed, the platform chosen starts no screen): what was asked for, from DISPLAY,
-// WAYLAND_DISPLAY (with XDG_RUNTIME_DIR, where a Wayland display is looked up) and
-// QT_QPA_PLATFORM, and the display options of the command line when there are any ("-platform
-// xcb"), with control characters shown escaped.
+// malformed, the platform chosen starts no screen): what was asked for, from the environment and
+// the display options of the command line ("-platform xcb"), with control characters shown
+// escaped.
 std::string unreachableDisplayMessage(std::string_view commandLine = {});
+
+// One line for Qt platforms that are not installed (or do not exist), whatever the display: the
+// platforms, then what was asked for as above.
+std::string missingPlatformMessage(
+    const std::vector<std::string>& platforms, std::string_view commandLine = {});
+
+// The platform's part. What the environment asked for, for the lines of a failed start: on Linux
+// DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR where a Wayland display is looked up, and
+// QT_QPA_PLATFORM, as the program was started; on Windows QT_QPA_PLATFORM.
+std::string environmentAsked();
+// How each line of a failed start ends: ", окно показать негде", on Linux with where the picture
+// is drawn without a display, and a line break.
+const char* startEnding();
+// Shows a line of a failed start: on standard error in the terminal's charset, and on Windows,
+// where no console shows it, in a message box too.
+void showStartFailure(const std::string& line);
+// "NAME=value", the value with control characters shown escaped, or "NAME не задан".
+std::string shownVariable(const char* name, const QProcessEnvironment& environment);
 
 // Held while the application object is made and the window first shown. Qt ends the process with
 // its own fatal message, several lines of English and an abort, when its platform plugin is
 // missing or cannot reach its display, or when a platform that started without a screen is asked
 // for a window; while a guard lives, such a fatal message instead prints one line and ends the
-// program with exit code 1: a line naming the platforms when every platform Qt tried was missing,
+// program with exit code 1: missingPlatformMessage() when every platform Qt tried was missing,
 // else unreachableDisplayMessage(). The lesser messages of the start are held back meanwhile, so
 // that nothing precedes that line; if the start succeeds they are passed on as they came, each
 // with its category, when the guard goes.

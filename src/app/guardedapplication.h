@@ -1,9 +1,6 @@
 // GuardedApplication: the application object of the program. An exception that escapes a handler
 // ends that handler only: it is shown in the standard error box, captioned with the application's
 // title, and the event loop goes on with the next event. Qt's own texts are Russian from the start.
-// The program keeps no settings: Qt's settings files, where its colour dialog would keep the
-// custom colours, are pointed for the whole process at a place where no file can exist, so nothing
-// is read from them and nothing is written.
 #pragma once
 
 #include <QApplication>

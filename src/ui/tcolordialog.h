@@ -5,12 +5,15 @@
 //
 // Qt's custom colours are one set for the whole process, changed the moment the user adds one and
 // kept in the user's QtProject.conf. Here they are the dialog's: every opening starts from the
-// colours kept by the last confirmed opening, and a cancelled opening's changes are undone. Qt's
-// settings files, where its dialog would keep them, are kept away by the program's application
-// object (app::GuardedApplication).
+// colours kept by the last confirmed opening, and a cancelled opening's changes are undone; Qt's
+// settings files, where its dialog would keep them, are pointed for the whole process at a place
+// where no file can exist (tcolordialog_linux.cpp).
 //
 // On Windows, where Qt's settings are the registry and cannot be pointed elsewhere, the system's
 // own colour dialog takes the place of Qt's (tcolordialog_windows.cpp): it keeps nothing.
+//
+// What the two share, the state and the active window and focus given back, is tcolordialog.cpp;
+// each platform's file runs its dialog.
 #pragma once
 
 #include <QColor>
@@ -44,6 +47,9 @@ public:
     QColor Color() const { return m_color; }
 
 private:
+    // The platform's dialog over window: true on OK, with m_color and m_custom then updated.
+    bool run(QWidget* window);
+
     QPointer<QWidget> m_owner;
     QColor m_color { Qt::black };
     CustomColors m_custom;

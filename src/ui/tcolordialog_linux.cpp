@@ -1,8 +1,7 @@
 #include "ui/tcolordialog.h"
 
-#include <QApplication>
 #include <QColorDialog>
-#include <QWidget>
+#include <QSettings>
 
 namespace ui {
 
@@ -14,27 +13,29 @@ void giveQtTheCustomColors(const TColorDialog::CustomColors& colors)
         QColorDialog::setCustomColor(i, QColor::fromRgb(colors[std::size_t(i)]));
 }
 
-} // namespace
-
-TColorDialog::TColorDialog(QWidget* owner)
-    : QObject(owner)
-    , m_owner(owner)
+// Qt's dialog would read its custom colours from the user's QtProject.conf and write them back at
+// the end. No file can exist below a device file, so a settings file there can be neither read nor
+// created: the attempts fail quietly and leave the user's files alone.
+void keepQtSettingsAway()
 {
-    m_custom.fill(unsetCustomColor);
+    const QString nowhere = QStringLiteral("/dev/null");
+    for (const auto scope : { QSettings::UserScope, QSettings::SystemScope }) {
+        QSettings::setPath(QSettings::NativeFormat, scope, nowhere);
+        QSettings::setPath(QSettings::IniFormat, scope, nowhere);
+    }
 }
 
-bool TColorDialog::Execute()
-{
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
+} // namespace
 
+bool TColorDialog::run(QWidget* window)
+{
+    keepQtSettingsAway();
     // Qt's custom colours are shared and changed at once by the user: each opening starts from the
     // ones kept, so what a cancelled opening changed is gone at the next.
     giveQtTheCustomColors(m_custom);
     // On the heap and watched: should its parent window go while the dialog runs, the dialog goes
     // with it and counts as cancelled.
-    const QPointer<QColorDialog> dialog
-        = new QColorDialog(m_color, m_owner ? m_owner->window() : nullptr);
+    const QPointer<QColorDialog> dialog = new QColorDialog(m_color, window);
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     dialog->setWindowModality(Qt::ApplicationModal);
     const bool confirmed = dialog->exec() == QDialog::Accepted && dialog;
@@ -45,11 +46,6 @@ bool TColorDialog::Execute()
             m_custom[std::size_t(i)] = QColorDialog::customColor(i).rgba();
     }
     delete dialog.data();
-
-    if (active && QApplication::activeWindow() != active)
-        active->activateWindow();
-    if (focus && focus->window() == active && QApplication::focusWidget() != focus)
-        focus->setFocus(Qt::ActiveWindowFocusReason);
     return confirmed;
 }
 

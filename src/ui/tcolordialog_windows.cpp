@@ -5,7 +5,6 @@
 // system disables while the dialog runs.
 #include "ui/tcolordialog.h"
 
-#include <QApplication>
 #include <QWidget>
 #include <windows.h> // with commdlg.h: ChooseColorW
 
@@ -25,24 +24,14 @@ QRgb rgbOf(COLORREF ref)
 
 namespace ui {
 
-TColorDialog::TColorDialog(QWidget* owner)
-    : QObject(owner)
-    , m_owner(owner)
+bool TColorDialog::run(QWidget* window)
 {
-    m_custom.fill(unsetCustomColor);
-}
-
-bool TColorDialog::Execute()
-{
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-
     std::array<COLORREF, customColorCount> custom;
     for (std::size_t i = 0; i < custom.size(); ++i)
         custom[i] = colorRef(m_custom[i]);
     CHOOSECOLORW request {};
     request.lStructSize = sizeof request;
-    request.hwndOwner = m_owner ? reinterpret_cast<HWND>(m_owner->window()->winId()) : nullptr;
+    request.hwndOwner = window ? reinterpret_cast<HWND>(window->winId()) : nullptr;
     request.rgbResult = colorRef(m_color.rgb());
     request.lpCustColors = custom.data();
     request.Flags = CC_RGBINIT;
@@ -52,11 +41,6 @@ bool TColorDialog::Execute()
         for (std::size_t i = 0; i < custom.size(); ++i)
             m_custom[i] = rgbOf(custom[i]);
     }
-
-    if (active && QApplication::activeWindow() != active)
-        active->activateWindow();
-    if (focus && focus->window() == active && QApplication::focusWidget() != focus)
-        focus->setFocus(Qt::ActiveWindowFocusReason);
     return confirmed;
 }
 

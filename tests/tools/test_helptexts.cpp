@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -74,14 +75,20 @@ void PrintTo(const Row& row, std::ostream* out)
 std::vector<Row> rows()
 {
     std::vector<Row> all;
-    for (const auto table : { cli::programOptions, cli::qtOptions }) {
+    using Table = std::function<std::vector<text::OptionHelp>(Language)>;
+    const std::pair<std::string, Table> tables[] = {
+        { "zelks", cli::programOptions },
+        { "zelks", [](Language l) { return cli::qtOptions(l, cli::Platform::Linux); } },
+        { "zelks.exe", [](Language l) { return cli::qtOptions(l, cli::Platform::Windows); } },
+    };
+    for (const auto& [program, table] : tables) {
         const std::vector<text::OptionHelp> russian = table(Language::Russian);
         const std::vector<text::OptionHelp> english = table(Language::English);
         // An option missing in one language is a row of its own, which fails.
         for (std::size_t k = 0; k < std::max(russian.size(), english.size()); ++k) {
             const text::OptionHelp r = k < russian.size() ? russian[k] : text::OptionHelp {};
             const text::OptionHelp e = k < english.size() ? english[k] : text::OptionHelp {};
-            all.push_back({ "zelks" + e.synopsis, r.synopsis, r.meaning, e.synopsis, e.meaning });
+            all.push_back({ program + e.synopsis, r.synopsis, r.meaning, e.synopsis, e.meaning });
         }
     }
     const std::vector<render::HelpGroup> russian = render::helpGroups(Language::Russian);

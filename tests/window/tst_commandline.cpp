@@ -1,17 +1,20 @@
 // The program from a terminal: --help and --version answer in Russian without a display and end
 // with 0; Qt's own options reach Qt, and -platform or -display stand in for a display in the
-// environment; every other argument is ignored and the window starts, on an X server of the
-// test's own.
+// environment; a style sheet that is not a small regular file is refused before Qt reads it; every
+// other argument is ignored and the window starts, on an X server of the test's own.
 #include "commandline.h"
 #include "support/ownxserver.h"
 #include "support/runprogram.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -61,10 +64,14 @@ private slots:
     void qtOptionsReachQt();
     void namesDisplay_data();
     void namesDisplay();
+    void refusesAStyleSheet_data();
+    void refusesAStyleSheet();
     void startsTheWindow_data();
     void startsTheWindow();
 
 private:
+    // The style sheets of the rows.
+    QTemporaryDir m_files;
     // The X server the rows of startsTheWindow show the window on.
     std::unique_ptr<testx::XServer> m_server;
 };
@@ -73,7 +80,7 @@ void TstCommandLine::answers_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("expected");
-    const QByteArray help = QByteArray::fromStdString(cli::helpText());
+    const QByteArray help = QByteArray::fromStdString(cli::helpText(cli::Platform::Linux));
     const QByteArray version = QByteArray::fromStdString(cli::versionText());
     QTest::newRow("--help") << QStringList { "--help" } << help;
     QTest::newRow("-h") << QStringList { "-h" } << help;
@@ -106,7 +113,7 @@ void TstCommandLine::versionIsTheProjectVersion()
 
 void TstCommandLine::helpFitsATerminalAndNamesTheOptions()
 {
-    const QString help = QString::fromStdString(cli::helpText());
+    const QString help = QString::fromStdString(cli::helpText(cli::Platform::Linux));
     QVERIFY(help.startsWith(QStringLiteral("Запуск: zelks")));
     QVERIFY(help.endsWith(u'\n'));
     for (const QString& line : help.split(u'\n'))
@@ -119,17 +126,28 @@ void TstCommandLine::helpFitsATerminalAndNamesTheOptions()
 
 void TstCommandLine::helpNamesEveryOptionOfTheTables()
 {
-    const QString help = QString::fromStdString(cli::helpText());
-    for (const auto& options :
-        { cli::programOptions(text::Language::Russian), cli::qtOptions(text::Language::Russian) }) {
-        QVERIFY(!options.empty());
-        for (const text::OptionHelp& option : options) {
-            const QString line
-                = QStringLiteral("  %1 ").arg(QString::fromStdString(option.synopsis));
-            QVERIFY2(help.contains(line), qPrintable(line));
-            QVERIFY(help.contains(QString::fromStdString(option.meaning)));
+    // Each platform's help holds its own rows of Qt's options.
+    for (const cli::Platform platform : { cli::Platform::Linux, cli::Platform::Windows }) {
+        const QString help = QString::fromStdString(cli::helpText(platform));
+        for (const auto& options : { cli::programOptions(text::Language::Russian),
+                 cli::qtOptions(text::Language::Russian, platform) }) {
+            QVERIFY(!options.empty());
+            for (const text::OptionHelp& option : options) {
+                const QString line
+                    = QStringLiteral("  %1 ").arg(QString::fromStdString(option.synopsis));
+                QVERIFY2(help.contains(line), qPrintable(line));
+                QVERIFY2(help.contains(QString::fromStdString(option.meaning)),
+                    qPrintable(QString::fromStdString(option.meaning)));
+            }
         }
     }
+    // Windows' names its one platform and its style, and no program it does not have.
+    const QString windows = QString::fromStdString(cli::helpText(cli::Platform::Windows));
+    QVERIFY(windows.startsWith(QStringLiteral("Запуск: zelks.exe ")));
+    for (const char* named : { "windowsvista", "-stylesheet" })
+        QVERIFY2(windows.contains(QLatin1String(named)), named);
+    for (const char* absent : { "zelks-render", "-display", "xcb" })
+        QVERIFY2(!windows.contains(QLatin1String(absent)), absent);
 }
 
 void TstCommandLine::answerThatCannotBeWritten()
@@ -194,6 +212,48 @@ void TstCommandLine::namesDisplay()
         QCOMPARE(QString::fromUtf8(taken->data(), qsizetype(taken->size())), platform);
 }
 
+void TstCommandLine::refusesAStyleSheet_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("expected"); // the one line on standard error
+    QVERIFY(m_files.isValid());
+    const QString fifo = m_files.filePath(QStringLiteral("fifo.qss"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString large = m_files.filePath(QStringLiteral("large.qss"));
+    QFile file(large);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray(2 * 1024 * 1024, ' ')) == 2 * 1024 * 1024);
+    file.close();
+    const QString folder = m_files.path();
+    const auto line = [](const QString& path, const char* why) {
+        return "zelks: таблица стилей «" + QFile::encodeName(path) + "»" + why + "\n";
+    };
+    QTest::newRow("/dev/zero") << QStringList { "-stylesheet", "/dev/zero" }
+                               << line("/dev/zero", " — не обычный файл");
+    QTest::newRow("a FIFO") << QStringList { "-stylesheet", fifo }
+                            << line(fifo, " — не обычный файл");
+    QTest::newRow("a folder, with = and two dashes")
+        << QStringList { "--stylesheet=" + folder } << line(folder, " — не обычный файл");
+    QTest::newRow("2 MiB") << QStringList { "-stylesheet", large } << line(large, " больше 1 МиБ");
+    QTest::newRow("no such file") << QStringList { "-stylesheet", folder + "/none.qss" }
+                                  << line(folder + "/none.qss", ": нет такого файла");
+    QTest::newRow("the last one counts") << QStringList { "-stylesheet", large,
+        "-stylesheet=/dev/zero" } << line("/dev/zero", " — не обычный файл");
+}
+
+void TstCommandLine::refusesAStyleSheet()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, expected);
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const Run run = runZelks(arguments, environment);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, expected);
+    QCOMPARE(run.out, QByteArray());
+}
+
 void TstCommandLine::startsTheWindow_data()
 {
     // A window on the offscreen platform gives no sign that it is up; on an X server it is mapped.
@@ -208,6 +268,14 @@ void TstCommandLine::startsTheWindow_data()
     // Without DISPLAY, Qt's X11 platform takes its display from -display.
     QTest::newRow("-platform instead of the environment")
         << false << QStringList { "-platform", "xcb", "-display", display, "--bogus" };
+    // A small style sheet is taken.
+    QVERIFY(m_files.isValid());
+    const QString sheet = m_files.filePath(QStringLiteral("small.qss"));
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("QStatusBar { color: #102030; }\n") > 0);
+    file.close();
+    QTest::newRow("a small style sheet") << true << QStringList { "-stylesheet", sheet };
 }
 
 void TstCommandLine::startsTheWindow()

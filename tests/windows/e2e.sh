@@ -7,7 +7,8 @@
 # gives the swatch its colour; the about view comes from the menu and OK takes it away; a click on
 # the link makes Wine's shell ask the host's xdg-open once for the address; the close button ends
 # the program with exit code 0; and the Wine prefix's registry of the user holds nothing new.
-# --version answers on standard output and in a message box.
+# --version answers on standard output and in a message box; a platform that cannot start says so
+# in Russian in one line and one box and ends with exit code 1.
 #
 #   e2e.sh ZELKS.EXE ZELKS-RENDER ADDRESS    exit 0 passed, 1 failed, 77 skipped
 set -uo pipefail
@@ -35,7 +36,7 @@ unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
 mkdir -p "$HOME"
 start_xvfb "$work" 1024x768x24
 export DISPLAY=$display
-unset WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # Wine asks for nothing (no Mono, no Gecko) and says nothing; it runs as a Russian Windows does,
 # in a Russian locale (made with localedef where the machine has none).
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -72,23 +73,49 @@ registry >"$work/registry.before"
 openbox >/dev/null 2>&1 &
 wm=$!
 
-# --version: the line on standard output, and a message box that Enter closes.
-wine "$zelks" --version >"$work/version" 2>/dev/null &
-program=$!
-box=
-for _ in $(seq 150); do
-    box=$(xdotool search --onlyvisible --name '^Зелки$' 2>/dev/null | head -1)
-    [ -n "$box" ] && break
-    sleep 0.2
-done
-[ -n "$box" ] || fail "--version showed no message box"
-sleep 0.5
-xdotool windowactivate --sync "$box" key Return 2>/dev/null
-wait "$program"
-status=$?
-program=
+# The window titled "Зелки" (the main window, or a message box of the program's), waited for while
+# the program runs; nothing if none came.
+titled_window() {
+    local id=
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name '^Зелки$' 2>/dev/null | head -1)
+        [ -n "$id" ] && break
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.2
+    done
+    echo "$id"
+}
+
+# zelks.exe with arguments that end in a message box of the program's ("Зелки"): waits for the
+# box, closes it with Enter and sets status to the exit code; standard output and error go to
+# $work/NAME.out and $work/NAME.err.
+run_to_box() { # name arguments...
+    local name=$1 box
+    shift
+    wine "$zelks" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    program=$!
+    box=$(titled_window)
+    [ -n "$box" ] || fail "$* showed no message box of the program's: $(cat "$work/$name.err")"
+    sleep 0.5
+    xdotool windowactivate --sync "$box" key Return 2>/dev/null
+    wait "$program"
+    status=$?
+    program=
+}
+
+# --version: the line on standard output, and a message box.
+run_to_box version --version
 [ "$status" = 0 ] || fail "--version ended with exit code $status"
-tr -d "\r" <"$work/version" | grep -qx "Зелки [0-9.]*" || fail "--version printed: $(cat "$work/version")"
+tr -d "\r" <"$work/version.out" | grep -qx "Зелки [0-9.]*" || fail "--version printed: $(cat "$work/version.out")"
+
+# A platform that cannot start: the one Russian line on standard error and in the system's box
+# (Qt's own would be an English box, then exit code 2), and exit code 1.
+run_to_box platform -platform nonexistent
+[ "$status" = 1 ] || fail "-platform nonexistent ended with exit code $status"
+expected="zelks: не найден модуль Qt для платформы «nonexistent» (QT_QPA_PLATFORM не задан, в командной строке -platform nonexistent), окно показать негде"
+[ "$(tr -d "\r" <"$work/platform.err")" = "$expected" ] ||
+    fail "-platform nonexistent printed: $(cat "$work/platform.err")"
+echo "a platform that cannot start: one Russian line and box, exit code 1"
 
 "$render" -o "$work/expected.png" || fail "zelks-render failed"
 "$render" --amplitude1 20 -o "$work/amplitude.png" || fail "zelks-render failed"
@@ -97,13 +124,7 @@ size=$(identify -format '%wx%h' "$work/expected.png")
 
 wine "$zelks" >"$work/stdout" 2>"$work/stderr" &
 program=$!
-window=
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name '^Зелки$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.2
-done
+window=$(titled_window)
 [ -n "$window" ] || fail "the window did not appear: $(cat "$work/stderr")"
 # The client area (the menu bar, the views, the status bar: 382 pixels below the menu bar).
 geometry() {

@@ -1,7 +1,8 @@
-// The desktop's opener of a web address: which program it takes from the environment given, and
-// that the program runs with that environment, not the one the program set for Qt. Each row puts
-// its stand-in programs in a temporary folder that is the whole PATH.
-#include "app/desktopopener.h"
+// The opener of a web address on Linux: which program it takes from the environment given, and
+// that the program runs with the environment the program started with, not the one it set for
+// Qt. Each row puts its stand-in programs in a temporary folder that is the whole PATH.
+#include "app/opener.h"
+#include "app/sessionenvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,16 +30,16 @@ bool writeStandIn(const QString& folder, const QString& name, const QString& log
 
 } // namespace
 
-class TstDesktopOpener : public QObject {
+class TstOpener : public QObject {
     Q_OBJECT
 
 private slots:
     void command_data();
     void command();
-    void openRunsWithTheEnvironmentGiven();
+    void openRunsWithTheStartEnvironment();
 };
 
-void TstDesktopOpener::command_data()
+void TstOpener::command_data()
 {
     QTest::addColumn<QStringList>("programs"); // stand-ins on the PATH
     QTest::addColumn<QStringList>("variables"); // NAME=value
@@ -63,7 +64,7 @@ void TstDesktopOpener::command_data()
         << QStringList {} << QStringList { "BROWSER=" } << QString();
 }
 
-void TstDesktopOpener::command()
+void TstOpener::command()
 {
     QFETCH(QStringList, programs);
     QFETCH(QStringList, variables);
@@ -77,7 +78,7 @@ void TstDesktopOpener::command()
     for (const QString& variable : variables)
         environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
 
-    const QStringList command = app::DesktopOpener::command(address, environment);
+    const QStringList command = app::Opener::command(address, environment);
     if (expected.isEmpty()) {
         QCOMPARE(command, QStringList());
     } else {
@@ -87,19 +88,20 @@ void TstDesktopOpener::command()
     }
 }
 
-void TstDesktopOpener::openRunsWithTheEnvironmentGiven()
+void TstOpener::openRunsWithTheStartEnvironment()
 {
     QTemporaryDir bin;
     QVERIFY(bin.isValid());
     const QString log = bin.filePath(QStringLiteral("opened.log"));
     QVERIFY(writeStandIn(bin.path(), QStringLiteral("xdg-open"), log));
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), bin.path() + QStringLiteral(":/usr/bin:/bin"));
-    environment.insert(QStringLiteral("MARK"), QStringLiteral("from the start"));
-    // What the program sets for Qt in its own environment stays out of the opener's.
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+    qputenv("MARK", "from the start");
+    app::settleSessionEnvironment();
+    // What the program sets for Qt in its own environment after the start stays out of the
+    // opener's.
     qputenv("SET_FOR_QT", "1");
 
-    app::DesktopOpener opener(environment);
+    app::Opener opener(nullptr);
     QVERIFY(opener.open(address));
     const auto lines = [&log] {
         QFile opened(log);
@@ -115,5 +117,5 @@ void TstDesktopOpener::openRunsWithTheEnvironmentGiven()
     qunsetenv("SET_FOR_QT");
 }
 
-QTEST_GUILESS_MAIN(TstDesktopOpener)
-#include "tst_desktopopener.moc"
+QTEST_GUILESS_MAIN(TstOpener)
+#include "tst_opener.moc"

@@ -1,16 +1,13 @@
-#include "app/desktopopener.h"
+#include "app/opener.h"
+#include "app/sessionenvironment.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
-#include <utility>
 
 namespace app {
 
 namespace {
-
-constexpr const char* webSchemes[] = { "http", "https" };
 
 QString findOnPath(const QString& name, const QStringList& path)
 {
@@ -21,20 +18,7 @@ QString findOnPath(const QString& name, const QStringList& path)
 
 } // namespace
 
-DesktopOpener::DesktopOpener(QProcessEnvironment environment, QObject* parent)
-    : QObject(parent)
-    , m_environment(std::move(environment))
-{
-}
-
-DesktopOpener::~DesktopOpener()
-{
-    if (m_handling)
-        for (const char* scheme : webSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-}
-
-QStringList DesktopOpener::command(const QUrl& address, const QProcessEnvironment& environment)
+QStringList Opener::command(const QUrl& address, const QProcessEnvironment& environment)
 {
     const QStringList path = environment.value(QStringLiteral("PATH"))
                                  .split(QDir::listSeparator(), Qt::SkipEmptyParts);
@@ -54,22 +38,16 @@ QStringList DesktopOpener::command(const QUrl& address, const QProcessEnvironmen
     return { program, QString::fromLatin1(address.toEncoded()) };
 }
 
-void DesktopOpener::handleWebAddresses()
+bool Opener::open(const QUrl& address)
 {
-    for (const char* scheme : webSchemes)
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    m_handling = true;
-}
-
-bool DesktopOpener::open(const QUrl& address)
-{
-    QStringList arguments = command(address, m_environment);
+    const QProcessEnvironment environment = startEnvironment();
+    QStringList arguments = command(address, environment);
     if (arguments.isEmpty())
         return false;
     QProcess opener;
     opener.setProgram(arguments.takeFirst());
     opener.setArguments(arguments);
-    opener.setProcessEnvironment(m_environment);
+    opener.setProcessEnvironment(environment);
     opener.setStandardInputFile(QProcess::nullDevice());
     return opener.startDetached();
 }

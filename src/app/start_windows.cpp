@@ -1,0 +1,78 @@
+#include "app/displaycheck.h"
+#include "app/guardedapplication.h"
+#include "app/start.h"
+#include "commandline.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPluginLoader>
+#include <QStringList>
+#include <cstdio>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// The keys of the platform plugins built into the program ("windows").
+QStringList builtInPlatforms()
+{
+    QStringList keys;
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+        const QJsonObject data = plugin.metaData();
+        if (data.value(QLatin1String("IID"))
+                .toString()
+                .contains(QLatin1String("QPlatformIntegrationFactoryInterface")))
+            for (const QJsonValue key : data.value(QLatin1String("MetaData"))
+                                            .toObject()
+                                            .value(QLatin1String("Keys"))
+                                            .toArray())
+                keys << key.toString();
+    }
+    return keys;
+}
+
+// The platforms asked for (-platform, else QT_QPA_PLATFORM: "name:arguments;another") when none
+// of them is built in: Qt would show its own English box before its fatal message, which the start
+// guard cannot take back. Empty when one is built in, or none is asked for.
+std::vector<std::string> missingPlatforms(std::span<const std::string_view> args)
+{
+    const std::optional<std::string_view> option = cli::platformOption(args);
+    const QString asked = option ? QString::fromLocal8Bit(option->data(), qsizetype(option->size()))
+                                 : qEnvironmentVariable("QT_QPA_PLATFORM");
+    const QStringList builtIn = builtInPlatforms();
+    std::vector<std::string> missing;
+    for (const QString& platform : asked.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = platform.section(u':', 0, 0);
+        if (builtIn.contains(name, Qt::CaseInsensitive))
+            return {};
+        missing.push_back(name.toStdString());
+    }
+    return missing;
+}
+
+} // namespace
+
+std::optional<int> startBeforeQt(int& argc, char** argv, std::span<const std::string_view> args)
+{
+    if (const std::optional<cli::Answer> answer = cli::requestedAnswer(args)) {
+        const GuardedApplication application(argc, argv);
+        const std::string text = cli::answerText(*answer, cli::Platform::Windows);
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Зелки"),
+            QStringLiteral("<pre>%1</pre>").arg(QString::fromStdString(text).toHtmlEscaped()));
+        box.exec();
+        return 0;
+    }
+    if (const std::vector<std::string> missing = missingPlatforms(args); !missing.empty()) {
+        showStartFailure(missingPlatformMessage(missing, cli::displayOptions(args)));
+        return 1;
+    }
+    return std::nullopt;
+}
+
+void startWithApplication() { }
+
+} // namespace app
