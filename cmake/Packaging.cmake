@@ -30,4 +30,24 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libsndfile
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# A cross build (the arm64 one, cmake/aarch64-linux-gnu.cmake) names the package's architecture,
+# and dpkg-shlibdeps finds the libraries the programs link in the root the build links against,
+# and their packages in that root's dpkg database (ZELKS_DPKG_ADMINDIR, which scripts/arm64.sh
+# makes with the root); the machine's own dpkg knows no arm64 package.
+if(CMAKE_CROSSCOMPILING)
+    set(ZELKS_DPKG_ADMINDIR "" CACHE PATH
+        "The dpkg database of the packages in CMAKE_SYSROOT, for the package's dependencies")
+    if(NOT ZELKS_DEBIAN_ARCHITECTURE OR NOT IS_DIRECTORY "${ZELKS_DPKG_ADMINDIR}")
+        message(FATAL_ERROR "A cross build's package needs ZELKS_DEBIAN_ARCHITECTURE (the "
+            "toolchain file's) and ZELKS_DPKG_ADMINDIR (scripts/dev.sh arm64 sets both)")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ZELKS_DEBIAN_ARCHITECTURE})
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_SYSROOT}/lib/${CMAKE_LIBRARY_ARCHITECTURE}
+        ${CMAKE_SYSROOT}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackCross.cmake)
+    file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+        "set(ENV{DPKG_ADMINDIR} \"${ZELKS_DPKG_ADMINDIR}\")\n"
+        "set(ENV{DEB_HOST_ARCH} ${ZELKS_DEBIAN_ARCHITECTURE})\n")
+endif()
+
 include(CPack)

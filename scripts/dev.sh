@@ -14,11 +14,16 @@
 #                          once from Debian's source (kept in /var/cache/zelks), and pack
 #                          build/windows/x64/zelks-<version>-windows-x64.zip; the test command
 #                          also builds it and runs its tests under Wine (scripts/windows.sh)
+#   scripts/dev.sh arm64   cross-build for arm64 Linux (the Raspberry Pi) against a private arm64
+#                          root of Debian 12 made once (kept in /var/cache/zelks) and pack
+#                          build/arm64/package/zelks_<version>_arm64.deb; the test command also
+#                          builds it and runs its tests under qemu-user (scripts/arm64.sh)
 #
 # With CI=true compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/windows.sh
+source scripts/arm64.sh
 
 # What building and running the two programs needs.
 run_packages=(
@@ -96,12 +101,26 @@ test)
     check_format
     export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
     windows=false
-    if windows_installable; then
+    if [ "$(uname -m)" != x86_64 ]; then
+        echo "SKIP: the Windows stage: its tests run zelks.exe under Wine, which runs x86-64 Windows programs on an x86-64 machine only"
+    elif windows_installable; then
         windows=true
         windows_start_qt
     fi
+    arm64=false
+    if arm64_installable; then
+        arm64=true
+        arm64_start_build
+    fi
+    trap 'windows_stop_qt; arm64_stop_build' EXIT
     workflow dev
     workflow asan
+    if $arm64; then
+        arm64_wait_for_build
+        echo "The arm64 stage leaves out (tests/arm64/leftout.cmake):"
+        sed 's/^/  /' "$arm64_tree/left-out.txt"
+        ctest --test-dir "$arm64_tree" --output-on-failure --no-tests=error --timeout 300
+    fi
     if $windows; then
         windows_wait_for_qt
         windows_build
@@ -117,8 +136,13 @@ package)
     install_missing_packages "${packages[@]}"
     workflow package
     ;;
+arm64)
+    install_missing_packages "${run_packages[@]}" "${arm64_packages[@]}" dpkg-dev file
+    arm64_package
+    ls build/arm64/package/zelks_*_arm64.deb
+    ;;
 *)
-    echo "usage: scripts/dev.sh run|test|package|windows" >&2
+    echo "usage: scripts/dev.sh run|test|package|windows|arm64" >&2
     exit 2
     ;;
 esac

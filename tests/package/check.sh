@@ -21,6 +21,10 @@ set -euo pipefail
 
 . "$(dirname "$0")/../support/shell.sh"
 
+# A cross build's programs run through the emulator it names (ZELKS_EMULATOR, its words apart by
+# spaces); a native build's as they are.
+read -r -a emulator <<<"${ZELKS_EMULATOR:-}"
+
 # Fails when the program's RUNPATH or RPATH has an entry that does not name a folder by an absolute
 # path or one from the program's own ($ORIGIN).
 runpath_names_no_current_folder() { # program
@@ -60,11 +64,15 @@ contents)
 
     field() { dpkg-deb -f "$deb" "$1"; }
     [ "$(field Package)" = zelks ] || fail "Package: $(field Package)"
+    # A cross build's package is of its architecture (ZELKS_PACKAGE_ARCHITECTURE).
+    architecture=${ZELKS_PACKAGE_ARCHITECTURE:-$(dpkg --print-architecture)}
+    [ "$(field Architecture)" = "$architecture" ] || fail "Architecture: $(field Architecture), not $architecture"
     [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
     [ "$(field Section)" = science ] || fail "Section: $(field Section)"
     [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
     depends=$(field Depends)
-    for needed in libc6 libqt6widgets6 qt6-qpa-plugins fonts-liberation2 libsndfile1; do
+    # libsndfile1 whether zelks-render links it or loads it when it writes sound.
+    for needed in libc6 libqt6widgets6 libsndfile1 qt6-qpa-plugins fonts-liberation2; do
         [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
     done
     recommends=$(field Recommends)
@@ -116,22 +124,23 @@ contents)
 
     # The unpacked programs run from there, without a display.
     unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-    "$root/usr/bin/zelks-render" -o "$root/plot.png"
+    "${emulator[@]}" "$root/usr/bin/zelks-render" -o "$root/plot.png"
     file -b "$root/plot.png" | grep -q '^PNG image data, 361 x 361,' || fail "zelks-render drew no 361 x 361 PNG"
-    "$root/usr/bin/zelks-render" --width 200 --height 150 -o "$root/small.png"
+    "${emulator[@]}" "$root/usr/bin/zelks-render" --width 200 --height 150 -o "$root/small.png"
     file -b "$root/small.png" | grep -q '^PNG image data, 200 x 150,' || fail "--width/--height not followed"
-    "$root/usr/bin/zelks-render" --ops >"$root/ops.txt"
+    "${emulator[@]}" "$root/usr/bin/zelks-render" --ops >"$root/ops.txt"
     head -2 "$root/ops.txt" | diff - <(printf 'brush #000000\nfill 0 0 361 361\n') ||
         fail "zelks-render --ops does not start with the background"
-    [ "$("$root/usr/bin/zelks" --version)" = "Зелки $version" ] || fail "zelks --version"
-    [ "$("$root/usr/bin/zelks-render" --version)" = "Зелки $version" ] || fail "zelks-render --version"
+    [ "$("${emulator[@]}" "$root/usr/bin/zelks" --version)" = "Зелки $version" ] || fail "zelks --version"
+    [ "$("${emulator[@]}" "$root/usr/bin/zelks-render" --version)" = "Зелки $version" ] || fail "zelks-render --version"
     runpath_names_no_current_folder "$root/usr/bin/zelks"
     runpath_names_no_current_folder "$root/usr/bin/zelks-render"
     # A picture run loads no sound library: zelks-render loads libsndfile at its first sound, so
     # the package names it among its dependencies itself.
-    needed=$(objdump -p "$root/usr/bin/zelks-render" | awk '$1 == "NEEDED" { print $2 }')
+    # readelf reads the programs of any architecture, the package's too.
+    needed=$(readelf -d "$root/usr/bin/zelks-render" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
     ! grep -q sndfile <<<"$needed" || fail "zelks-render links libsndfile: $needed"
-    "$root/usr/bin/zelks" --help | head -1 | grep -q '^Запуск: zelks' || fail "zelks --help"
+    "${emulator[@]}" "$root/usr/bin/zelks" --help | head -1 | grep -q '^Запуск: zelks' || fail "zelks --help"
     ;;
 lintian)
     deb=$(the_package "$2")
@@ -174,7 +183,7 @@ manpages)
         [ "$(names "$english")" = "$(names "$russian")" ] ||
             fail "$page: the pages list other options: $(names "$english") / $(names "$russian")"
     done
-    options=$("$render" --help | grep -oE -- '(^|[ ,])--?[a-z]([a-z0-9-]*[a-z0-9])?' | sed 's/^[ ,]*//' | sort -u)
+    options=$("${emulator[@]}" "$render" --help | grep -oE -- '(^|[ ,])--?[a-z]([a-z0-9-]*[a-z0-9])?' | sed 's/^[ ,]*//' | sort -u)
     [ -n "$options" ] || fail "zelks-render --help names no option"
     for row in "C $man_dir/zelks-render.1" "C.UTF-8 $man_dir/ru/zelks-render.1"; do
         locale=${row%% *} file=${row#* }

@@ -67,7 +67,9 @@ wait_for_window() {
 wait_for_plot() {
     local folder=$1 window=$2 expected=$3 size menu X Y
     size=$(identify -format '%wx%h' "$expected")
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # The client's place on the screen as xwininfo gives it: under a window manager that frames
+    # the window, xdotool getwindowgeometry adds the frame's offset twice.
+    eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print "X=" $NF } /Absolute upper-left Y/ { print "Y=" $NF }')"
     differing= plot_at=
     for _ in $(seq 50); do
         import -window root "$folder/shot.png" || fail "import failed"
@@ -82,4 +84,32 @@ wait_for_plot() {
         sleep 0.2
     done
     return 1
+}
+
+# wait_for_end PID [TENTHS]: waits (20 s unless told, in steps of 0.2 s) for the process PID, a
+# child of the script, to end; sets status to its exit code, or empty if it did not end.
+wait_for_end() {
+    local _
+    status=
+    for _ in $(seq "${2:-100}"); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            wait "$1"
+            status=$?
+            return 0
+        fi
+        sleep 0.2
+    done
+}
+
+# close_by_title_button WINDOW PID: clicks the close button at the right of the title bar that
+# the window manager (openbox) puts above the client window WINDOW, then waits for the process PID
+# to end (wait_for_end sets status).
+close_by_title_button() {
+    local frame frame_x frame_y frame_w client_y
+    frame=$(xwininfo -tree -id "$1" | awk '/Parent window id/ { print $4 }')
+    eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } END { print "frame_x=" x, "frame_y=" y, "frame_w=" w }')"
+    client_y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $NF }')
+    xdotool mousemove $((frame_x + frame_w - 10)) $((frame_y + (client_y - frame_y) / 2)) click 1
+    wait_for_end "$2" 150
 }
