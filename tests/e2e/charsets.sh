@@ -36,6 +36,10 @@ said() { # locale out|err command...
     fi
 }
 
+# openat's number on this machine (257 on x86-64, 56 on arm64), as its C library's headers give it.
+openat=$(printf '#include <sys/syscall.h>\nSYS_openat\n' | cc -E -P - | tail -n 1)
+[[ "$openat" =~ ^[0-9]+$ ]] || fail "no number of openat from <sys/syscall.h>: $openat"
+
 # The line zelks-render prints when SIGTERM ends it while it waits to open a FIFO that no reader
 # ever opens.
 signalled() { # locale
@@ -43,10 +47,10 @@ signalled() { # locale
     mkfifo "$work/fifo.png"
     (cd "$work" && LC_ALL=$1 exec "$render" -o fifo.png 2>"$work/signalled") &
     local pid=$!
-    # Blocked in openat (system call 257 on x86-64) once it is the tool that runs.
+    # Blocked in openat once it is the tool that runs.
     for _ in $(seq 600); do
         [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$render")" ] &&
-            [ "$(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null)" = 257 ] && break
+            [ "$(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null)" = "$openat" ] && break
         sleep 0.1
     done
     kill -TERM $pid

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <sys/syscall.h>
 
 namespace {
 
@@ -169,15 +170,22 @@ void TstDisplayLoss::compositorEnds()
     testsupport::StartedProgram program;
     QVERIFY2(program.startWithOwnHome(ZELKS_EXECUTABLE, environment, dir.filePath("home")),
         qPrintable(program.errorString()));
-    // Connected once its window is shown and it waits for events (poll or ppoll, system calls 7
-    // and 271 on x86-64) with a socket open; the line is the same if the compositor goes earlier.
+    // Connected once its window is shown and it waits for events (poll or ppoll, by the numbers
+    // of this machine's system calls: 7 and 271 on x86-64, arm64 has ppoll alone, 73) with a
+    // socket open; the line is the same if the compositor goes earlier.
+    const QList<QByteArray> waitingCalls = {
+#ifdef SYS_poll
+        QByteArray::number(SYS_poll),
+#endif
+        QByteArray::number(SYS_ppoll),
+    };
     const QString calls = QStringLiteral("/proc/%1/syscall").arg(program.processId());
     bool waiting = false;
     for (int waited = 0; waited < 60000 && !waiting; waited += 200) {
         QFile call(calls);
         const QByteArray number
             = call.open(QIODevice::ReadOnly) ? call.readAll().split(' ').value(0) : QByteArray();
-        waiting = number == "7" || number == "271";
+        waiting = waitingCalls.contains(number);
         if (!waiting)
             QTest::qWait(200);
     }
