@@ -116,10 +116,12 @@ test)
     workflow dev
     workflow asan
     if $arm64; then
+        arm64_waited=$SECONDS
         arm64_wait_for_build
         echo "The arm64 stage leaves out (tests/arm64/leftout.cmake):"
         sed 's/^/  /' "$arm64_tree/left-out.txt"
         ctest --test-dir "$arm64_tree" --output-on-failure --no-tests=error --timeout 300
+        echo "The arm64 stage took $((SECONDS - arm64_waited)) s after the Linux builds and tests"
     fi
     if $windows; then
         windows_wait_for_qt
