@@ -42,14 +42,8 @@ wm=$!
 
 "${emulator[@]}" "$zelks" >"$work/stdout" 2>"$work/stderr" &
 program=$!
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Зелки$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.2
-done
-[ -n "$window" ] || fail "the window did not appear: $(cat "$work/stderr")"
+wait_for_window || fail "the window did not appear: $(cat "$work/stderr")"
+window=$id
 
 # The start-up picture; plot_at is then where the plot area lies on the screen, the client's
 # left edge below the menu bar.

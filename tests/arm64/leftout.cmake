@@ -1,6 +1,7 @@
 # The tests the arm64 build does not run under qemu-user, each with its reason; the one list of
-# them. A folder (FOLDER.*) is not built at all; a single test is built and disabled, so that CTest
-# names it among the tests that did not run. Where no binfmt handler is registered (none is here,
+# them. A folder (FOLDER.*) is not built at all; a test, or the tests whose names begin with a
+# prefix (a name with a dot before .*), are built and disabled, so that CTest names them among the
+# tests that did not run. Where no binfmt handler is registered (none is here,
 # and the build registers none), an arm64 program runs only when qemu-aarch64-static is named on
 # its command line: a test that starts the arm64 zelks or zelks-render as a program of its own
 # cannot run.
@@ -12,7 +13,8 @@ set(zelks_left_out
     "writers.outputfiles.sysctls.save" "serves only writers.outputfiles.sharedfolders"
     "writers.outputfiles.sysctls.restore" "serves only writers.outputfiles.sharedfolders"
     "tools.zelks_render" "starts zelks-render as a program of its own"
-    "tools.sound" "Python starts zelks-render as a program of its own"
+    "sound.readback" "Python starts zelks-render as a program of its own"
+    "text.terminalcharset.*" "each row starts zelks-incharset as a program of its own"
     "window.exit" "starts zelks as a program of its own"
     "window.commandline" "starts zelks as a program of its own"
     "window.colours" "its runsLeaveTheHomeAlone starts the test program again as a program of its own, and the other functions run as window.colours.arm64"
@@ -26,6 +28,7 @@ set(zelks_left_out
 )
 set(zelks_left_out_folders)
 set(zelks_left_out_tests)
+set(zelks_left_out_prefixes)
 set(zelks_left_out_text)
 list(LENGTH zelks_left_out count)
 math(EXPR last "${count} - 1")
@@ -33,8 +36,10 @@ foreach(index RANGE 0 ${last} 2)
     math(EXPR reason_index "${index} + 1")
     list(GET zelks_left_out ${index} name)
     list(GET zelks_left_out ${reason_index} reason)
-    if(name MATCHES "^(.*)\\.\\*$")
+    if(name MATCHES "^([^.]*)\\.\\*$")
         list(APPEND zelks_left_out_folders ${CMAKE_MATCH_1})
+    elseif(name MATCHES "^(.*\\.)\\*$")
+        list(APPEND zelks_left_out_prefixes ${CMAKE_MATCH_1})
     else()
         list(APPEND zelks_left_out_tests ${name})
     endif()
