@@ -4,7 +4,6 @@
 // its own options, and every other argument is ignored. A platform that cannot show the window
 // ends it at once with one line and exit code 1. What each platform does apart is app/start.h's.
 #include "app/deferredicons.h"
-#include "app/displaycheck.h"
 #include "app/guardedapplication.h"
 #include "app/opener.h"
 #include "app/start.h"

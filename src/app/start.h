@@ -1,21 +1,28 @@
-// The steps of the program's start that differ by platform, in the order src/zelks.cpp takes them,
-// and the style sheet's check that every platform makes (start.cpp).
+// The program's start: the steps that differ by platform, in the order src/zelks.cpp takes them,
+// the guard around the platform's start and the lines of a start that fails. What is shared is
+// start.cpp; each platform's part is start_linux.cpp or start_windows.cpp.
 //
-// Linux (start_linux.cpp): --help and --version are answered on the terminal without a display; no
-// display, or a Wayland display libwayland cannot find, ends the start with one line and exit
-// code 1; Qt's messages go through the terminal's charset and the display's loss ends the program
-// with one line (app/displayloss.h); the session environment is settled
-// (app/sessionenvironment.h); once the application object is made, the layout's fonts are pinned.
+// Linux: --help and --version are answered on the terminal without a display; no display, or a
+// Wayland display libwayland cannot find, ends the start with one line and exit code 1; Qt's
+// messages go through the terminal's charset and the display's loss ends the program with one line
+// (app/displayloss.h); the session environment is settled (app/sessionenvironment.h); once the
+// application object is made, the layout's fonts are pinned.
 //
-// Windows (start_windows.cpp): a program without a console has no terminal to answer --help and
-// --version in: it shows the text in a message box, and writes it to standard output too where
-// that leads somewhere (a pipe or a file).
+// Windows: a program without a console has no terminal to answer --help and --version in: it
+// shows the text in a message box, and writes it to standard output too where that leads somewhere
+// (a pipe or a file). A platform the program does not have is said in the system's box before Qt
+// would show its own English one.
 #pragma once
 
+#include <QtGlobal>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class QProcessEnvironment;
+class QWindow;
 
 namespace app {
 
@@ -34,5 +41,54 @@ inline constexpr long long styleSheetLimit = 1024 * 1024;
 // styleSheetLimit, nothing when it is one Qt may read. The program then ends with exit code 1
 // before Qt reads it.
 std::optional<std::string> styleSheetRefusal(std::string_view path);
+
+// One line for a display that is named but cannot be reached (nothing listens there, the name is
+// malformed, the platform chosen starts no screen): what was asked for, from the environment and
+// the display options of the command line ("-platform xcb"), with control characters shown
+// escaped.
+std::string unreachableDisplayMessage(std::string_view commandLine = {});
+
+// One line for Qt platforms that are not installed (or do not exist), whatever the display: the
+// platforms, then what was asked for as above.
+std::string missingPlatformMessage(
+    const std::vector<std::string>& platforms, std::string_view commandLine = {});
+
+// The platform's part. What the environment asked for, for the lines of a failed start: on Linux
+// DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR where a Wayland display is looked up, and
+// QT_QPA_PLATFORM, as the program was started; on Windows QT_QPA_PLATFORM.
+std::string environmentAsked();
+// How each line of a failed start ends: ", окно показать негде", on Linux with where the picture
+// is drawn without a display, and a line break.
+const char* startEnding();
+// Shows a line of a failed start: on standard error in the terminal's charset, and on Windows,
+// where no console shows it, in a message box too.
+void showStartFailure(const std::string& line);
+// "NAME=value", the value with control characters shown escaped, or "NAME не задан".
+std::string shownVariable(const char* name, const QProcessEnvironment& environment);
+
+// Held while the application object is made and the window first shown. Qt ends the process with
+// its own fatal message, several lines of English and an abort, when its platform plugin is
+// missing or cannot reach its display, or when a platform that started without a screen is asked
+// for a window; while a guard lives, such a fatal message instead prints one line and ends the
+// program with exit code 1: missingPlatformMessage() when every platform Qt tried was missing,
+// else unreachableDisplayMessage(). The lesser messages of the start are held back meanwhile, so
+// that nothing precedes that line; if the start succeeds they are passed on as they came, each
+// with its category, when the guard goes.
+//
+// A platform that makes no window for widgets (vkkhrdisplay shows Vulkan surfaces only) ends the
+// same way once requireWindow() finds none.
+class PlatformStartGuard {
+public:
+    // commandLine: the display options given on the command line, for the message.
+    explicit PlatformStartGuard(std::string commandLine = {});
+    ~PlatformStartGuard();
+    // Ends the program as above unless the window shown has a platform window.
+    void requireWindow(const QWindow* window) const;
+    PlatformStartGuard(const PlatformStartGuard&) = delete;
+    PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
+
+private:
+    QtMessageHandler m_previous;
+};
 
 } // namespace app

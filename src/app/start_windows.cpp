@@ -1,15 +1,18 @@
-#include "app/displaycheck.h"
 #include "app/guardedapplication.h"
 #include "app/start.h"
 #include "commandline.h"
+#include "text/terminalcharset.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPluginLoader>
+#include <QProcessEnvironment>
+#include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <vector>
+#include <windows.h>
 
 namespace app {
 
@@ -74,5 +77,24 @@ std::optional<int> startBeforeQt(int& argc, char** argv, std::span<const std::st
 }
 
 void startWithApplication() { }
+
+std::string environmentAsked()
+{
+    return shownVariable("QT_QPA_PLATFORM", QProcessEnvironment::systemEnvironment());
+}
+
+const char* startEnding()
+{
+    return ", окно показать негде\n";
+}
+
+void showStartFailure(const std::string& line)
+{
+    std::fputs(text::inTerminalCharset(line).c_str(), stderr);
+    std::fflush(stderr);
+    // The system's own box: Qt's cannot be shown without a platform.
+    const std::wstring text = QString::fromStdString(line).trimmed().toStdWString();
+    MessageBoxW(nullptr, text.c_str(), L"Зелки", MB_OK | MB_ICONERROR);
+}
 
 } // namespace app
