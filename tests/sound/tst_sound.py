@@ -327,38 +327,57 @@ class Sound(unittest.TestCase):
 
     def test_a_memory_limit_gives_one_line_or_the_sound(self):
         # Address-space limits (ulimit -v) from where the loader cannot even start the tool to
-        # where the sound fits: each run that starts writes its sound whole or says in one line that memory ran out, never
-        # crashes inside libsndfile or its codecs, and leaves no temporary.
+        # where the sound fits, under C.UTF-8 and under ru_RU.KOI8-R: each run that starts writes
+        # its sound whole or says in one line, in the locale's charset, that memory ran out; it
+        # never crashes inside libsndfile or its codecs and leaves no temporary. A line may stay
+        # UTF-8 under KOI8-R only below the limits where the locale's files can be mapped at all.
         if os.environ.get("ZELKS_SANITIZED"):
             self.skipTest("the sanitizers' shadow memory cannot start under an address-space limit")
-        lines = {"zelks-render: не хватает памяти\n",
-                 "zelks-render: не хватает памяти, звук не записан\n"}
-        for fmt, magic in [("wav", b"RIFF"), ("flac", b"fLaC"), ("ogg", b"OggS")]:
-            outcomes = set()
-            for kilobytes in range(6000, 14001, 100):
-                with self.subTest(fmt=fmt, kilobytes=kilobytes):
-                    def limit(kilobytes=kilobytes):
-                        resource.setrlimit(resource.RLIMIT_AS, (kilobytes * 1024,) * 2)
-                    target = self.path("limited." + fmt)
-                    result = run(["--seconds", "1", "--rate", "192000", "-o", target],
-                                 preexec_fn=limit)
-                    if result.returncode == 0:
-                        with open(target, "rb") as file:
-                            self.assertEqual(file.read(4), magic)
-                        os.unlink(target)
-                        outcomes.add("written")
-                    elif result.returncode == 127 and not result.stderr.startswith(b"zelks-render"):
-                        # The loader's ("error while loading shared libraries", "cannot allocate
-                        # TLS data structures"), before the program runs.
-                        outcomes.add("not started")
-                    else:
-                        self.assertEqual(result.returncode, 2, result.stderr)
-                        self.assertIn(result.stderr.decode(), lines)
-                        outcomes.add(result.stderr.decode())
-                    self.assertEqual(os.listdir(self.folder), [])
-            with self.subTest(fmt=fmt, range="covers both outcomes"):
-                self.assertIn("written", outcomes)
-                self.assertIn("zelks-render: не хватает памяти, звук не записан\n", outcomes)
+        generic = "zelks-render: не хватает памяти\n"
+        sound_line = "zelks-render: не хватает памяти, звук не записан\n"
+        locales = self.path("locales")
+        os.mkdir(locales)
+        made = subprocess.run(["localedef", "-i", "ru_RU", "-f", "KOI8-R",
+                               os.path.join(locales, "ru_RU.KOI8-R")], capture_output=True)
+        rows = [("C.UTF-8", "utf-8")]
+        if os.path.exists(os.path.join(locales, "ru_RU.KOI8-R", "LC_CTYPE")):
+            rows.append(("ru_RU.KOI8-R", "koi8_r"))
+        else:
+            print("ru_RU.KOI8-R cannot be made here:", made.stderr.decode(), file=sys.stderr)
+        for locale, charset in rows:
+            environment = dict(os.environ, LC_ALL=locale, LOCPATH=locales)
+            for fmt, magic in [("wav", b"RIFF"), ("flac", b"fLaC"), ("ogg", b"OggS")]:
+                outcomes = set()
+                for kilobytes in range(6000, 14001, 100):
+                    with self.subTest(locale=locale, fmt=fmt, kilobytes=kilobytes):
+                        def limit(kilobytes=kilobytes):
+                            resource.setrlimit(resource.RLIMIT_AS, (kilobytes * 1024,) * 2)
+                        target = self.path("limited." + fmt)
+                        result = run(["--seconds", "1", "--rate", "192000", "-o", target],
+                                     preexec_fn=limit, env=environment)
+                        if result.returncode == 0:
+                            with open(target, "rb") as file:
+                                self.assertEqual(file.read(4), magic)
+                            os.unlink(target)
+                            outcomes.add("written")
+                        elif result.returncode == 127 and not result.stderr.startswith(
+                                b"zelks-render"):
+                            # The loader's ("error while loading shared libraries", "cannot
+                            # allocate TLS data structures"), before the program runs.
+                            outcomes.add("not started")
+                        elif (charset != "utf-8" and "recoded" not in outcomes
+                              and result.stderr.decode("utf-8", "replace") in {generic, sound_line}):
+                            outcomes.add("in UTF-8")  # the locale could not be read
+                        else:
+                            self.assertEqual(result.returncode, 2, result.stderr)
+                            self.assertIn(result.stderr.decode(charset, "replace"),
+                                          {generic, sound_line})
+                            outcomes.add(result.stderr.decode(charset, "replace"))
+                            outcomes.add("recoded")
+                        self.assertEqual(os.listdir(self.folder), ["locales"])
+                with self.subTest(locale=locale, fmt=fmt, range="covers both outcomes"):
+                    self.assertIn("written", outcomes)
+                    self.assertIn(sound_line, outcomes)
 
     def test_the_output_files_guarantees_hold_for_a_sound(self):
         with self.subTest("a replaced file keeps its mode and takes the new content whole"):
