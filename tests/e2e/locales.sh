@@ -48,15 +48,11 @@ export XDG_RUNTIME_DIR=$work/runtime HOME=$work
 [ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS=$LSAN_OPTIONS:print_suppressions=0
 LC_ALL=$locale "$zelks" 2>"$work/said" &
 program=$!
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --pid $program 2>/dev/null | head -1) || true
-    [ -n "$window" ] && break
-    kill -0 $program 2>/dev/null || fail "the program ended before its window appeared: $(cat "$work/said")"
-    sleep 0.2
-done
-[ -n "$window" ] || fail "no window appeared: $(cat "$work/said")"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+if ! wait_for_window; then
+    kill -0 $program 2>/dev/null && fail "no window appeared: $(cat "$work/said")"
+    fail "the program ended before its window appeared: $(cat "$work/said")"
+fi
+eval "$(xdotool getwindowgeometry --shell "$id")"
 # The menu bar is what the window holds above the plot area (361), its gap (1) and the status
 # bar (20); "Выход" is the only item of "Файл".
 menu=$((HEIGHT - 382))

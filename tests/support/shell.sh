@@ -46,11 +46,12 @@ start_xvfb() {
     skip "Xvfb cannot start here"
 }
 
-# wait_for_window: waits (about 30 s at most) until the process $program shows a window on
-# $DISPLAY and sets id to it (empty when none came); gives up early when the program has ended.
+# wait_for_window: waits (about a minute at most, for the sanitizer build on a loaded machine)
+# until the process $program shows a window on $DISPLAY and sets id to it (empty when none came);
+# gives up early when the program has ended.
 wait_for_window() {
     id=
-    for _ in $(seq 150); do
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -1)
         [ -n "$id" ] && return 0
         kill -0 "$program" 2>/dev/null || return 1
