@@ -18,12 +18,17 @@
 #                          root of Debian 12 made once (kept in /var/cache/zelks) and pack
 #                          build/arm64/package/zelks_<version>_arm64.deb; the test command also
 #                          builds it and runs its tests under qemu-user (scripts/arm64.sh)
+#   scripts/dev.sh web     build the program for web browsers with emscripten against a Qt for
+#                          WebAssembly built once the same way (kept in /var/cache/zelks): the
+#                          page build/web/wasm/page/, the one-file build/web/wasm/zelks.html and
+#                          build/web/wasm/zelks-<version>-web.zip (scripts/web.sh)
 #
 # With CI=true compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/windows.sh
 source scripts/arm64.sh
+source scripts/web.sh
 
 # What building and running the two programs needs.
 run_packages=(
@@ -107,12 +112,17 @@ test)
         windows=true
         windows_start_qt
     fi
+    web=false
+    if web_installable; then
+        web=true
+        web_start_qt
+    fi
     arm64=false
     if arm64_installable; then
         arm64=true
         arm64_start_build
     fi
-    trap 'windows_stop_qt; arm64_stop_build' EXIT
+    trap 'windows_stop_qt; arm64_stop_build; web_stop_qt' EXIT
     workflow dev
     workflow asan
     if $arm64; then
@@ -128,11 +138,21 @@ test)
         windows_build
         ctest --test-dir "$windows_tree/x64" --output-on-failure --no-tests=error --timeout 300
     fi
+    if $web; then
+        web_wait_for_qt
+        web_build build/dev
+        ctest --test-dir "$web_tree/wasm" --output-on-failure --no-tests=error --timeout 600
+    fi
     ;;
 windows)
     install_missing_packages "${run_packages[@]}" "${windows_packages[@]}"
     windows_build
     ls "$windows_tree"/x64/zelks.exe "$windows_tree"/x64/zelks-*-windows-x64.zip
+    ;;
+web)
+    install_missing_packages "${run_packages[@]}" "${web_packages[@]}"
+    web_build
+    ls "$web_tree"/wasm/page/index.html "$web_tree"/wasm/zelks.html "$web_tree"/wasm/zelks-*-web.zip
     ;;
 package)
     install_missing_packages "${packages[@]}"
@@ -144,7 +164,7 @@ arm64)
     ls build/arm64/package/zelks_*_arm64.deb
     ;;
 *)
-    echo "usage: scripts/dev.sh run|test|package|windows|arm64" >&2
+    echo "usage: scripts/dev.sh run|test|package|windows|arm64|web" >&2
     exit 2
     ;;
 esac

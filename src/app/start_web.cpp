@@ -1,0 +1,127 @@
+#include "app/fontsubstitutions.h"
+#include "app/start.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <cstdio>
+#include <emscripten.h>
+#include <emscripten/val.h>
+#include <string>
+
+namespace app {
+
+namespace {
+
+// Calls the page's hook name (a function the page hands the program) with the arguments, where the
+// page has one.
+template <typename... Args> void tellPage(const char* name, Args... args)
+{
+    emscripten::val hook = emscripten::val::module_property(name);
+    if (hook.typeOf().as<std::string>() == "function")
+        hook(args...);
+}
+
+// The main window on the page's screen. Qt's web platform shows every top-level window but
+// dialogs full-screen: the main window is given its normal state back when it is shown, at its
+// stored place, or at the screen's top-left where the screen has no room for its frame there. The
+// page is told where the frame stands at every move and resize (Module.zelksWindowFrame) and keeps
+// its screen as large as the frame's right and bottom edges need, so that it can be panned to all
+// of the window.
+class PagePlacement : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QMainWindow*>(watched);
+        if (!window || !window->isWindow())
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Polish && !m_placed) {
+            // Before it is shown: where the window's frame was put.
+            m_place = window->pos();
+        } else if (event->type() == QEvent::Show && !m_placed) {
+            m_placed = true;
+            window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+            window->move(m_place);
+            const QRect screen = window->screen()->availableGeometry();
+            const QRect frame = window->frameGeometry();
+            if (frame.right() > screen.right() || frame.bottom() > screen.bottom())
+                window->move(screen.topLeft());
+            tellFrame(window);
+        } else if (m_placed && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+            tellFrame(window);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void tellFrame(const QWidget* window)
+    {
+        const QRect frame = window->frameGeometry();
+        tellPage("zelksWindowFrame", frame.x(), frame.y(), frame.width(), frame.height());
+    }
+
+    bool m_placed = false;
+    QPoint m_place;
+};
+
+// Qt's web event loop sleeps only while no posted event waits; an object's deferred deletion
+// waits for the loop it was asked in, so inside a dialog's own loop (the colour dialog, the error
+// box) one asked before would keep that loop spinning, and the page would hang. Deferred deletions
+// are done whenever the loop wakes.
+void deleteDeferredWhenAwake()
+{
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+        [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+}
+
+} // namespace
+
+std::optional<int> startBeforeQt(int&, char**, std::span<const std::string_view>)
+{
+    return std::nullopt;
+}
+
+void startWithApplication()
+{
+    // Qt's native settings in a browser are its local storage; the ini files of the settings
+    // paths the application object gives Qt cannot be written.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    pinFontSubstitutions();
+    deleteDeferredWhenAwake();
+    qApp->installEventFilter(new PagePlacement(qApp));
+    // Qt's event loop never returns here: once the window is closed the program ends the runtime
+    // itself with exit code 0, from the event loop, and the page is told (Module.zelksEnded).
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] {
+        QTimer::singleShot(0, [] {
+            tellPage("zelksEnded", 0);
+            emscripten_force_exit(0);
+        });
+    });
+}
+
+std::string environmentAsked()
+{
+    return shownVariable("QT_QPA_PLATFORM", QProcessEnvironment::systemEnvironment());
+}
+
+const char* startEnding()
+{
+    return ", окно показать негде\n";
+}
+
+void showStartFailure(const std::string& line)
+{
+    // The browser's console; the page says that the program ended.
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace app
