@@ -11,6 +11,7 @@
 #include "ui/pngimage.h"
 #include "ui/statushints.h"
 #include "ui/tcolordialog.h"
+#include "ui/windowframe.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,7 +54,7 @@ TForm1::TForm1(QWidget* parent)
     // system menu, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    move(storedPlace);
+    ui::placeFrame(this, storedPlace);
     // Designer holds one image per icon; the window's icon has two. They are read as the PNG
     // files they are, without Qt's format detection.
     QIcon icon;
@@ -68,6 +69,7 @@ TForm1::TForm1(QWidget* parent)
             setFocus(Qt::OtherFocusReason);
     });
     new ui::NoMaximise(this); // owned by the window
+    ui::keepSizeLimits(this);
 }
 
 TForm1::~TForm1()
