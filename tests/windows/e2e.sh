@@ -8,13 +8,17 @@
 # the link makes Wine's shell ask the host's xdg-open once for the address; the close button ends
 # the program with exit code 0; and the Wine prefix's registry of the user holds nothing new.
 # --version answers on standard output and in a message box; a platform that cannot start says so
-# in Russian in one line and one box and ends with exit code 1.
+# in Russian in one line and one box and ends with exit code 1. The size limits hold against drags
+# of the frame's edges, under openbox (Wine's managed mode) and in Wine's virtual desktop, where
+# Windows itself reports the outer frame at 197, 121 (GetWindowRect, read by WINDOWRECT.EXE, the
+# test's own helper). A traced start opens or looks for no file but the program, what Windows
+# loads and the places of Qt's the README names.
 #
-#   e2e.sh ZELKS.EXE ZELKS-RENDER ADDRESS    exit 0 passed, 1 failed, 77 skipped
+#   e2e.sh ZELKS.EXE ZELKS-RENDER ADDRESS WINDOWRECT.EXE    exit 0 passed, 1 failed, 77 skipped
 set -uo pipefail
 source "$(dirname "$0")/../support/shell.sh"
 
-zelks=$1 render=$2 address=$3
+zelks=$1 render=$2 address=$3 windowrect=$4
 for tool in wine wineboot wineserver Xvfb openbox xdotool xwininfo import convert compare; do
     command -v "$tool" >/dev/null || skip "$tool is not installed; scripts/dev.sh installs it"
 done
@@ -250,6 +254,63 @@ click $((176 + 72)) $((336 + 12))
 count=$(plot_shows black) || fail "OK did not bring the plot back ($count pixels differ)"
 echo "the about view comes from the menu and OK takes it away"
 
+# A drag: a press at the first point, ten steps to the second, a release.
+drag() { # x1 y1 x2 y2
+    xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1
+    for i in $(seq 10); do
+        xdotool mousemove $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10)) sleep 0.05
+    done
+    xdotool mouseup 1
+}
+# The window as Windows reports it, through the helper run by the command given (wine, or wine
+# explorer in a virtual desktop): sets outer_x, outer_y, outer_w, outer_h (GetWindowRect) and
+# inner_w, inner_h (GetClientRect: the menu bar and the area below it). Fails when not found (wine
+# explorer's exit code is not the helper's: the line is looked at).
+windows_view() { # command...
+    local line
+    line=$("$@" "$windowrect" Зелки 2>/dev/null | tr -d '\r') && [ -n "$line" ] || return 1
+    read -r _ outer_x outer_y outer_w outer_h _ inner_w inner_h <<<"$line" || return 1
+    outer_w=$((outer_w - outer_x)) outer_h=$((outer_h - outer_y))
+}
+# Waits until the window, as Windows and X report it, is outer_w × outer_h: sets the view.
+view_settles() { # command...
+    local previous=
+    for _ in $(seq 25); do
+        windows_view "$@" || return 1
+        eval "$(geometry "$window" client)"
+        [ "$previous" = "$outer_w $outer_h $client_w $client_h" ] && return 0
+        previous="$outer_w $outer_h $client_w $client_h"
+        sleep 0.4
+    done
+}
+
+# The size limits under Wine's managed mode, where openbox sizes the X window and Wine gives it no
+# limits: the right edge of openbox's frame dragged out by 110 pixels, then in to x = 100, left of
+# the window; the bottom edge down by 150 and up by 100. The window is 490 wide again, as Windows
+# counts its outer width and as X shows its client area (482), and no drag changed its height.
+windows_view wine || fail "the helper found no window Зелки"
+height=$outer_h
+frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ { print $4 }')
+eval "$(geometry "$frame" frame)"
+drag $((frame_x + frame_w - 1)) $((frame_y + frame_h / 2)) $((frame_x + frame_w + 109)) $((frame_y + frame_h / 2))
+view_settles wine
+[ "$outer_w" -gt 550 ] && [ "$client_w" = $((outer_w - 8)) ] ||
+    fail "dragging the right edge out left the window ${outer_w}x$outer_h, its client area ${client_w}x$client_h"
+eval "$(geometry "$frame" frame)"
+drag $((frame_x + frame_w - 1)) $((frame_y + frame_h / 2)) 100 $((frame_y + frame_h / 2))
+view_settles wine
+[ "$outer_w" = 490 ] && [ "$client_w" = 482 ] ||
+    fail "a drag in past the minimum width left the window ${outer_w}x$outer_h, its client area ${client_w}x$client_h"
+echo "under openbox a narrowing drag stops at 490"
+for step in 150 -100; do
+    eval "$(geometry "$frame" frame)"
+    drag $((frame_x + frame_w / 2)) $((frame_y + frame_h - 1)) $((frame_x + frame_w / 2)) $((frame_y + frame_h - 1 + step))
+    view_settles wine
+    [ "$outer_h" = "$height" ] && [ "$client_h" = $((382 + menu)) ] ||
+        fail "a drag of the bottom edge by $step left the window ${outer_w}x$outer_h, its client area ${client_w}x$client_h"
+done
+echo "under openbox no drag of the bottom edge changes the height"
+
 # The close button, at the right of openbox's title bar above the client area.
 frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ { print $4 }')
 eval "$(geometry "$frame" frame)"
@@ -272,3 +333,108 @@ registry >"$work/registry.after"
 diff "$work/registry.before" "$work/registry.after" >"$work/registry.diff" ||
     fail "the program wrote to the registry: $(head -c 2000 "$work/registry.diff")"
 echo "nothing written to the registry"
+
+# In Wine's virtual desktop, where Wine draws Windows' own frames and runs their sizing loop: the
+# outer frame opens at 197, 121 with its client area 482 wide and 382 high below the menu bar; a
+# drag of the right edge out by 110 widens it, one in to the desktop's left stops at 490; the
+# bottom edge dragged down by 150 and up by 100 leaves the height.
+desktop=zelks-e2e
+wine explorer /desktop=$desktop,1200x900 "$zelks" >/dev/null 2>&1 &
+program=$!
+# The helper runs in the same desktop once it is there: a second explorer started before it would
+# make the desktop itself and stay with it.
+screen=
+for _ in $(seq 100); do
+    screen=$(xdotool search --onlyvisible --name "^$desktop - " 2>/dev/null | head -1)
+    [ -n "$screen" ] && break
+    sleep 0.2
+done
+[ -n "$screen" ] || fail "the virtual desktop's window did not appear"
+in_desktop=(wine explorer /desktop=$desktop)
+outer_x=
+for _ in $(seq 25); do
+    windows_view "${in_desktop[@]}" && break
+    sleep 0.4
+done
+[ -n "$outer_x" ] || fail "no window Зелки in the virtual desktop"
+[ "$outer_x,$outer_y" = 197,121 ] || fail "in the virtual desktop the frame opens at $outer_x, $outer_y"
+[ "$inner_w" = 482 ] && [ "$inner_h" = $((382 + menu)) ] && [ "$outer_w" = 490 ] ||
+    fail "in the virtual desktop the window is ${outer_w}x$outer_h, its client area ${inner_w}x$inner_h"
+echo "in the virtual desktop the frame opens at 197, 121, 482 x 382 below the menu bar"
+eval "$(geometry "$screen" desktop)"
+# A drag by points of the desktop.
+desktop_drag() { # x1 y1 x2 y2
+    drag $((desktop_x + $1)) $((desktop_y + $2)) $((desktop_x + $3)) $((desktop_y + $4))
+}
+desktop_settles() {
+    local previous=
+    for _ in $(seq 25); do
+        windows_view "${in_desktop[@]}" || return 1
+        [ "$previous" = "$outer_w $outer_h" ] && return 0
+        previous="$outer_w $outer_h"
+        sleep 0.2
+    done
+}
+height=$outer_h
+right=$((outer_x + outer_w - 2)) middle=$((outer_y + outer_h / 2))
+desktop_drag $right $middle $((right + 110)) $middle
+desktop_settles
+[ "$outer_w" -gt 550 ] || fail "in the virtual desktop a drag of the right edge out left it ${outer_w} wide"
+right=$((outer_x + outer_w - 2))
+desktop_drag $right $middle 20 $middle
+desktop_settles
+[ "$outer_w" = 490 ] && [ "$inner_w" = 482 ] ||
+    fail "in the virtual desktop a drag in past the minimum left it ${outer_w}x$outer_h"
+echo "in the virtual desktop a narrowing drag stops at 490"
+for step in 150 -100; do
+    bottom=$((outer_y + outer_h - 2))
+    desktop_drag $((outer_x + outer_w / 2)) $bottom $((outer_x + outer_w / 2)) $((bottom + step))
+    desktop_settles
+    [ "$outer_h" = "$height" ] && [ "$inner_h" = $((382 + menu)) ] ||
+        fail "in the virtual desktop a drag of the bottom edge by $step left it ${outer_w}x$outer_h"
+done
+echo "in the virtual desktop no drag of the bottom edge changes the height"
+wineserver -k
+wait "$program" 2>/dev/null
+program=
+
+# The files a start opens or looks for (NtCreateFile, NtQuery*AttributesFile), traced by Wine on a
+# run until the window is shown, in the program's process alone. Named, so none other may come:
+# the program and its manifest; what Windows loads and how: the system's DLLs (looked for in the
+# program's folder first, as Windows does), fonts, theme and system.ini under C:\windows, the
+# current folder; Wine's own fonts; and the four places where Qt 6.4 looks for its logging rules
+# without a way to stop it (README, "Windows").
+wine_path() { winepath -w "$1" 2>/dev/null | tr -d '\r' | tr '[:upper:]' '[:lower:]'; }
+folder=$(wine_path "$(dirname "$zelks")") here=$(wine_path "$PWD")
+WINEDEBUG=+pid,+file wine "$zelks" >/dev/null 2>"$work/files.trace" &
+program=$!
+window=
+for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name '^Зелки$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.2
+done
+[ -n "$window" ] || fail "the traced start showed no window"
+sleep 1
+wineserver -k
+wait "$program" 2>/dev/null
+program=
+process=$(sed -n 's/^\([0-9a-f]*\):[0-9a-f]*:trace:file:find_drive_rootA ".*zelks\.exe".*/\1/p' "$work/files.trace" | head -1)
+[ -n "$process" ] || fail "Wine's trace holds no start of zelks.exe"
+grep -a "^$process:" "$work/files.trace" |
+    sed -n -e 's/.*:file:NtCreateFile .*name=L"\([^"]*\)".*/\1/p' \
+        -e 's/.*:file:NtQuery[A-Za-z]*AttributesFile L"\([^"]*\)".*/\1/p' |
+    sed -e 's/\\\\/\\/g' -e 's/^\\??\\//' | tr '[:upper:]' '[:lower:]' | sort -u >"$work/files"
+grep -qxF 'c:\windows\system32\user32.dll' "$work/files" || fail "the trace names no file: $(head -c 500 "$work/files")"
+unnamed=$(while IFS= read -r file; do
+    case $file in
+    "$folder\zelks.exe" | "$folder\zelks.exe.manifest" | "$folder"\\*.dll | "$folder"\\*.drv) ;;
+    'c:\windows\'* | "$here" | "$here\\") ;;
+    'z:\usr\share\wine\'* | 'z:\usr\share\fonts\'*) ;;
+    'c:\users\'*'\appdata\local\qtproject\qtlogging.ini' | 'c:\programdata\qtproject\qtlogging.ini') ;;
+    "$folder\qtproject\qtlogging.ini" | "$folder\data\qtproject\qtlogging.ini") ;;
+    *) echo "$file" ;;
+    esac
+done <"$work/files")
+[ -z "$unnamed" ] || fail "the start opened or looked for files not named: $unnamed"
+echo "a start opens or looks for no file but the program, what Windows loads and Qt's named places"
