@@ -3,9 +3,8 @@
 // screen coordinates) and its client area's size (GetClientRect) on one line:
 //   window LEFT TOP RIGHT BOTTOM client WIDTH HEIGHT
 // Exit code 1 when no such window is found. Never part of the shipped program.
-#include <windows.h>
-
 #include <cstdio>
+#include <windows.h>
 
 int wmain(int argc, wchar_t** argv)
 {
