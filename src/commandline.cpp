@@ -100,23 +100,95 @@ std::string versionText()
     return "Зелки " ZELKS_VERSION "\n";
 }
 
-std::string helpText(Platform platform)
+namespace {
+
+// The help's parts: the text before the options, the program's options, the line before Qt's,
+// Qt's options and the text after them. Each text ends with a line end.
+struct HelpParts {
+    std::string intro;
+    std::vector<BilingualHelp> own;
+    std::string qtIntro;
+    std::vector<BilingualHelp> qt;
+    std::string ending;
+};
+
+HelpParts helpParts(Platform platform)
 {
     const bool onLinux = platform == Platform::Linux;
-    std::string text = std::string("Запуск: ") + (onLinux ? "zelks" : "zelks.exe")
+    HelpParts parts;
+    parts.intro = std::string("Запуск: ") + (onLinux ? "zelks" : "zelks.exe")
         + " [ПАРАМЕТР]...\n"
           "Показывает в окне две синусоиды и их сумму. Числа периодов, амплитуды,\n"
-          "фазу, масштаб, деталировку и цвета задают в самом окне.\n"
-          "\n";
-    appendOptions(text, ownOptions);
-    text += "\nСтандартные параметры Qt тоже действуют, среди них:\n";
-    appendOptions(text, onPlatform(qtOwnOptions, platform));
-    text += "\nПрочие параметры программа не учитывает.";
+          "фазу, масштаб, деталировку и цвета задают в самом окне.\n";
+    parts.own.assign(ownOptions.begin(), ownOptions.end());
+    parts.qtIntro = "Стандартные параметры Qt тоже действуют, среди них:\n";
+    parts.qt = onPlatform(qtOwnOptions, platform);
+    parts.ending = "Прочие параметры программа не учитывает.";
     // The picture without a window is zelks-render's, which only Linux has.
-    text += onLinux ? " Картинку без окна и без дисплея\n"
-                      "рисует zelks-render (см. zelks-render --help).\n"
-                    : "\n";
-    return text;
+    parts.ending += onLinux ? " Картинку без окна и без дисплея\n"
+                              "рисует zelks-render (см. zelks-render --help).\n"
+                            : "\n";
+    return parts;
+}
+
+// Text as HTML: its characters escaped, its line ends (all but the last) as line breaks.
+std::string html(std::string_view text)
+{
+    if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "<br>";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void appendRows(std::string& table, std::span<const BilingualHelp> options)
+{
+    for (const text::OptionHelp& option : inLanguage(options, text::Language::Russian))
+        table += "<tr><td style=\"white-space: nowrap; padding-right: 16px\">"
+            + html(option.synopsis) + "</td><td>" + html(option.meaning) + "</td></tr>";
+}
+
+} // namespace
+
+std::string helpText(Platform platform)
+{
+    const HelpParts parts = helpParts(platform);
+    std::string text = parts.intro + "\n";
+    appendOptions(text, parts.own);
+    text += "\n" + parts.qtIntro;
+    appendOptions(text, parts.qt);
+    return text + "\n" + parts.ending;
+}
+
+std::string helpTable(Platform platform)
+{
+    const HelpParts parts = helpParts(platform);
+    std::string table
+        = "<p>" + html(parts.intro) + "</p><table cellspacing=\"0\" cellpadding=\"1\">";
+    appendRows(table, parts.own);
+    table += "<tr><td colspan=\"2\"><br>" + html(parts.qtIntro) + "</td></tr>";
+    appendRows(table, parts.qt);
+    return table + "</table><p>" + html(parts.ending) + "</p>";
 }
 
 std::string answerText(Answer answer, Platform platform)

@@ -26,6 +26,10 @@ std::vector<text::OptionHelp> qtOptions(text::Language language, Platform platfo
 // "Зелки 1.0"
 std::string versionText();
 std::string helpText(Platform platform);
+// The same help as rich text for a message box, where no font can be counted on to be of fixed
+// pitch: the paragraphs, and the options in a table of two columns, synopsis and meaning, one row
+// each, the line before Qt's options a row across both.
+std::string helpTable(Platform platform);
 
 enum class Answer { Help, Version };
 

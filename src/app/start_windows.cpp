@@ -64,8 +64,15 @@ std::optional<int> startBeforeQt(int& argc, char** argv, std::span<const std::st
         const std::string text = cli::answerText(*answer, cli::Platform::Windows);
         std::fputs(text.c_str(), stdout);
         std::fflush(stdout);
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Зелки"),
-            QStringLiteral("<pre>%1</pre>").arg(QString::fromStdString(text).toHtmlEscaped()));
+        // The help's columns as a table: the system's fonts need not have a fixed pitch.
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Зелки"), QString());
+        if (*answer == cli::Answer::Help) {
+            box.setTextFormat(Qt::RichText);
+            box.setText(QString::fromStdString(cli::helpTable(cli::Platform::Windows)));
+        } else {
+            box.setTextFormat(Qt::PlainText);
+            box.setText(QString::fromStdString(text).trimmed());
+        }
         box.exec();
         return 0;
     }

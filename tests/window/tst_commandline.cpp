@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,8 @@ private slots:
     void versionIsTheProjectVersion();
     void helpFitsATerminalAndNamesTheOptions();
     void helpNamesEveryOptionOfTheTables();
+    void helpTableHasTwoColumns_data();
+    void helpTableHasTwoColumns();
     void answerThatCannotBeWritten();
     void qtOptionsReachQt();
     void namesDisplay_data();
@@ -148,6 +151,59 @@ void TstCommandLine::helpNamesEveryOptionOfTheTables()
         QVERIFY2(windows.contains(QLatin1String(named)), named);
     for (const char* absent : { "zelks-render", "-display", "xcb" })
         QVERIFY2(!windows.contains(QLatin1String(absent)), absent);
+}
+
+void TstCommandLine::helpTableHasTwoColumns_data()
+{
+    QTest::addColumn<cli::Platform>("platform");
+    QTest::newRow("linux") << cli::Platform::Linux;
+    QTest::newRow("windows") << cli::Platform::Windows;
+}
+
+// The help for a message box: each option a row of two cells, synopsis and meaning, in the order
+// of the tables, the line before Qt's options a row across both; no blanks that line anything up;
+// and word for word the text of the terminal's help.
+void TstCommandLine::helpTableHasTwoColumns()
+{
+    QFETCH(cli::Platform, platform);
+    const QString table = QString::fromStdString(cli::helpTable(platform));
+    QVERIFY2(!table.contains(QLatin1String("  ")), qPrintable(table));
+    QVERIFY(!table.contains(QLatin1String("<pre")));
+
+    std::vector<text::OptionHelp> options = cli::programOptions(text::Language::Russian);
+    const std::vector<text::OptionHelp> qt = cli::qtOptions(text::Language::Russian, platform);
+    QStringList expected;
+    for (const text::OptionHelp& option : options)
+        expected << QString::fromStdString(option.synopsis).toHtmlEscaped() + u'|'
+                + QString::fromStdString(option.meaning).toHtmlEscaped();
+    expected << QStringLiteral("across");
+    for (const text::OptionHelp& option : qt)
+        expected << QString::fromStdString(option.synopsis).toHtmlEscaped() + u'|'
+                + QString::fromStdString(option.meaning).toHtmlEscaped();
+
+    static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"));
+    static const QRegularExpression cell(QStringLiteral("<td( colspan=\"2\")?[^>]*>(.*?)</td>"));
+    QStringList rows;
+    for (const QRegularExpressionMatch& match : row.globalMatch(table)) {
+        QStringList cells;
+        bool across = false;
+        for (const QRegularExpressionMatch& found : cell.globalMatch(match.captured(1))) {
+            across = across || !found.captured(1).isEmpty();
+            cells << found.captured(2);
+        }
+        rows << (across && cells.size() == 1 ? QStringLiteral("across") : cells.join(u'|'));
+    }
+    QCOMPARE(rows, expected);
+
+    // The same words as the terminal's help, tags and line breaks aside.
+    QString words = table;
+    words.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    words.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    words.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    words.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    words.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    const QString help = QString::fromStdString(cli::helpText(platform));
+    QCOMPARE(words.simplified(), help.simplified());
 }
 
 void TstCommandLine::answerThatCannotBeWritten()

@@ -7,7 +7,8 @@
 # gives the swatch its colour; the about view comes from the menu and OK takes it away; a click on
 # the link makes Wine's shell ask the host's xdg-open once for the address; the close button ends
 # the program with exit code 0; and the Wine prefix's registry of the user holds nothing new.
-# --version answers on standard output and in a message box; a platform that cannot start says so
+# --version and --help answer on standard output and in a message box, the help's options lined up
+# in two columns (columns.py reads the box's picture); a platform that cannot start says so
 # in Russian in one line and one box and ends with exit code 1. The size limits hold against drags
 # of the frame's edges, under openbox (Wine's managed mode) and in Wine's virtual desktop, where
 # Windows itself reports the outer frame at 197, 121 (GetWindowRect, read by WINDOWRECT.EXE, the
@@ -19,7 +20,7 @@ set -uo pipefail
 source "$(dirname "$0")/../support/shell.sh"
 
 zelks=$1 render=$2 address=$3 windowrect=$4
-for tool in wine wineboot wineserver Xvfb openbox xdotool xwininfo import convert compare; do
+for tool in wine wineboot wineserver Xvfb openbox xdotool xwininfo import convert compare python3; do
     command -v "$tool" >/dev/null || skip "$tool is not installed; scripts/dev.sh installs it"
 done
 
@@ -91,8 +92,8 @@ titled_window() {
 }
 
 # zelks.exe with arguments that end in a message box of the program's ("Зелки"): waits for the
-# box, closes it with Enter and sets status to the exit code; standard output and error go to
-# $work/NAME.out and $work/NAME.err.
+# box, takes its picture ($work/NAME.png, the box's client area), closes it with Enter and sets
+# status to the exit code; standard output and error go to $work/NAME.out and $work/NAME.err.
 run_to_box() { # name arguments...
     local name=$1 box
     shift
@@ -101,6 +102,9 @@ run_to_box() { # name arguments...
     box=$(titled_window)
     [ -n "$box" ] || fail "$* showed no message box of the program's: $(cat "$work/$name.err")"
     sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell --prefix box_ "$box")"
+    import -window root "$work/shot.png" || fail "import failed"
+    convert "$work/shot.png" -crop "${box_WIDTH}x$box_HEIGHT+$box_X+$box_Y" +repage "$work/$name.png"
     xdotool windowactivate --sync "$box" key Return 2>/dev/null
     wait "$program"
     status=$?
@@ -111,6 +115,16 @@ run_to_box() { # name arguments...
 run_to_box version --version
 [ "$status" = 0 ] || fail "--version ended with exit code $status"
 tr -d "\r" <"$work/version.out" | grep -qx "Зелки [0-9.]*" || fail "--version printed: $(cat "$work/version.out")"
+
+# --help: the text on standard output, and in the box the options' meanings in one column, as a
+# table lines them up in any font: the box's text right of its icon and above its button.
+run_to_box help --help
+[ "$status" = 0 ] || fail "--help ended with exit code $status"
+tr -d "\r" <"$work/help.out" | grep -q "^Запуск: zelks.exe " || fail "--help printed: $(head -c 300 "$work/help.out")"
+convert "$work/help.png" -crop "$((box_WIDTH - 70))x$((box_HEIGHT - 60))+60+0" +repage \
+    -colorspace gray -compress none pgm:- | python3 "$(dirname "$0")/columns.py" 5 12 ||
+    fail "the --help box does not line its columns up"
+echo "--help: the text, and a box whose options line up in two columns"
 
 # A platform that cannot start: the one Russian line on standard error and in the system's box
 # (Qt's own would be an English box, then exit code 2), and exit code 1.
