@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QProcessEnvironment>
 #include <QScreen>
-#include <QSettings>
 #include <QTimer>
 #include <cstdio>
 #include <emscripten.h>
@@ -82,6 +81,17 @@ void deleteDeferredWhenAwake()
         [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
 }
 
+// Qt's settings on the web, where its colour dialog keeps the custom colours, are the browser's
+// local storage, unless the browser has cookies off: then Qt takes ini files instead, which the
+// application object points where none can be written. Cookies are off for the program.
+void keepSettingsFromTheBrowser()
+{
+    emscripten::val property = emscripten::val::object();
+    property.set("value", false);
+    emscripten::val::global("Object").call<void>("defineProperty",
+        emscripten::val::global("navigator"), std::string("cookieEnabled"), property);
+}
+
 } // namespace
 
 std::optional<int> startBeforeQt(int&, char**, std::span<const std::string_view>)
@@ -91,9 +101,7 @@ std::optional<int> startBeforeQt(int&, char**, std::span<const std::string_view>
 
 void startWithApplication()
 {
-    // Qt's native settings in a browser are its local storage; the ini files of the settings
-    // paths the application object gives Qt cannot be written.
-    QSettings::setDefaultFormat(QSettings::IniFormat);
+    keepSettingsFromTheBrowser();
     pinFontSubstitutions();
     deleteDeferredWhenAwake();
     qApp->installEventFilter(new PagePlacement(qApp));

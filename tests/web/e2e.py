@@ -1,0 +1,431 @@
+#!/usr/bin/python3
+"""e2e.web: the page in Debian's Chromium, headless, driven through the DevTools protocol.
+
+  e2e.py PAGE_FOLDER ZELKS_HTML ZELKS_RENDER AUTHOR_URL [ROW...]
+
+The page folder is served from 127.0.0.1 on a free port; the one-file page is opened from file://,
+alone in a folder of its own. Every row runs in a fresh browser with a profile of its own. The
+plot area is found in the page's screenshot as the picture zelks-render draws for the same set,
+pixel for pixel, at the browser's device pixel ratio. Exit code 77 (skipped) where Chromium is
+missing.
+"""
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The frame Qt's web platform draws: a border of 4 pixels, and above the window's inside a title
+# bar of 18 between two borders.
+BORDER = 4
+TOP = 26
+# The stored layout's fixed height of the menu bar.
+MENU_BAR = 18
+
+
+class Server:
+    """The page's folder over HTTP on 127.0.0.1, on a port the system picks."""
+
+    def __init__(self, folder):
+        handler = functools.partial(Quiet, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript"})
+
+    def log_message(self, *args):
+        pass
+
+
+def layout():
+    """Every control's place inside the window's central widget, from the stored layout."""
+    places = {}
+
+    def walk(element, x, y):
+        for widget in element.findall("widget"):
+            rect = widget.find("property[@name='geometry']/rect")
+            wx, wy = x, y
+            if rect is not None:
+                wx += int(rect.find("x").text)
+                wy += int(rect.find("y").text)
+                places[widget.get("name")] = (wx, wy, int(rect.find("width").text),
+                                              int(rect.find("height").text))
+            walk(widget, wx, wy)
+
+    root = ElementTree.parse(os.path.join(SOURCE, "src", "zelk.ui")).getroot()
+    central = root.find(".//widget[@name='centralwidget']")
+    walk(central, 0, 0)
+    return places
+
+
+class Session:
+    """One browser with the program's page open in one tab."""
+
+    def __init__(self, context, scale=1.0, url=None):
+        self.context = context
+        self.scale = scale
+        # No name resolves: nothing the page or a tab it opens asks for can leave the machine.
+        self.browser = cdp.Browser(scale=scale, extra=[
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"])
+        self.browser.call("Target.setDiscoverTargets", discover=True)
+        self.page = cdp.Page(self.browser, url or context.server.url + "index.html")
+        self.page.wait_for("document.documentElement.dataset.window", 90, "the window in the page")
+        self.page.frames(4)
+
+    def close(self):
+        self.browser.close()
+
+    def frame(self):
+        return [int(v) for v in self.page.evaluate("document.documentElement.dataset.window").split(",")]
+
+    def origin(self):
+        """The central widget's top-left on the page, in CSS pixels."""
+        x, y, _, _ = self.frame()
+        return x + BORDER, y + TOP + MENU_BAR
+
+    def at(self, name, dx=0.5, dy=0.5):
+        """A point inside the control name, as fractions of its width and height."""
+        ox, oy = self.origin()
+        x, y, w, h = self.context.places[name]
+        return ox + x + w * dx, oy + y + h * dy
+
+    def click(self, name, dx=0.5, dy=0.5):
+        self.page.click(*self.at(name, dx, dy))
+        self.page.frames(3)
+
+    def plot(self, *options, width=361, height=361):
+        """Where the page shows zelks-render's picture of options, in device pixels, or None."""
+        expected = self.context.render(self.scale, width, height, *options)
+        shot = self.page.screenshot()
+        ox, oy = self.origin()
+        near = (int(ox * self.scale), int(oy * self.scale))
+        return shot.find(expected, near, int(8 * self.scale) + 2)
+
+    def require_plot(self, *options, **size):
+        place = self.plot(*options, **size)
+        if place is None:
+            raise cdp.Failure("the plot area is not zelks-render's picture of %s" % (list(options) or "the start-up set"))
+        return place
+
+
+class Context:
+    def __init__(self, page_folder, single, render, author):
+        self.server = Server(page_folder)
+        self.single = single
+        self.render_program = render
+        self.author = author
+        self.places = layout()
+        self.work = tempfile.mkdtemp(prefix="zelks-e2e-web-")
+        self.pictures = {}
+
+    def close(self):
+        self.server.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def render(self, scale, width, height, *options):
+        key = (scale, width, height) + options
+        if key not in self.pictures:
+            out = os.path.join(self.work, "render-%d.png" % len(self.pictures))
+            subprocess.run([self.render_program, "--pixel-ratio", "%g" % scale, "--width", str(width),
+                            "--height", str(height), *options, "-o", out], check=True)
+            with open(out, "rb") as f:
+                self.pictures[key] = cdp.read_png(f.read())
+        return self.pictures[key]
+
+
+def check(condition, message):
+    if not condition:
+        raise cdp.Failure(message)
+
+
+# The rows.
+
+def startup_picture(context, scale):
+    s = Session(context, scale)
+    try:
+        s.require_plot()
+    finally:
+        s.close()
+
+
+def place_and_width(context):
+    s = Session(context)
+    try:
+        x, y, w, _ = s.frame()
+        check((x, y, w) == (197, 121, 490), "the window's frame is at %d,%d and %d wide" % (x, y, w))
+    finally:
+        s.close()
+
+
+def drag_right_edge(s, by):
+    x, y, w, h = s.frame()
+    start = (x + w - 2, y + h // 2)
+    s.page.drag(start, (start[0] + by, start[1]))
+    s.page.frames(4)
+
+
+def narrower_stops(context):
+    s = Session(context)
+    try:
+        drag_right_edge(s, -120)
+        x, y, w, _ = s.frame()
+        check(w == 490, "dragged narrower, the window is %d wide" % w)
+        s.require_plot()
+    finally:
+        s.close()
+
+
+def wider_600(context):
+    s = Session(context)
+    try:
+        drag_right_edge(s, 110)
+        _, _, w, h = s.frame()
+        check(w == 600, "dragged 110 wider, the window is %d wide" % w)
+        s.require_plot(width=471)
+        drag_right_edge(s, 0)
+        check(s.frame()[3] == h, "the height changed")
+    finally:
+        s.close()
+
+
+def numbers_up_arrow(context):
+    s = Session(context)
+    try:
+        # The down arrow first, so that a click that misses cannot pass.
+        s.click("NumP1", 0.9, 0.75)
+        s.require_plot("--periods1", "3")
+        s.click("NumP1", 0.9, 0.25)
+        s.require_plot()
+        s.click("NumP1", 0.9, 0.25)
+        s.require_plot()
+    finally:
+        s.close()
+
+
+def typed_amplitude(context):
+    s = Session(context)
+    try:
+        s.click("Amplitud1", 0.3, 0.5)
+        s.page.key("End")
+        for _ in range(3):
+            s.page.key("Backspace")
+        s.page.type("20")
+        s.page.frames(3)
+        s.require_plot("--amplitude1", "20")
+    finally:
+        s.close()
+
+
+def upper_curve_black(s):
+    """The upper curve's swatch clicked, the colour dialog confirmed: the curve is black."""
+    before = s.page.screenshot()
+    s.click("Color3")
+    s.page.frames(6)
+    check(s.page.screenshot().differing(before) > 20000, "no colour dialog came up")
+    # OK is the dialog's default button; it opens on its own colour, black.
+    s.page.key("Enter")
+    s.page.frames(4)
+    s.require_plot("--color1", "#000000")
+
+
+def colour_dialog(context):
+    s = Session(context)
+    try:
+        upper_curve_black(s)
+    finally:
+        s.close()
+
+
+def about_view(context):
+    s = Session(context)
+    try:
+        ox, oy = s.origin()
+        s.page.click(ox + 90, oy - MENU_BAR / 2)  # "О программе" in the menu bar
+        s.page.frames(4)
+        check(s.plot() is None, "the about view did not replace the plot")
+        s.click("Button1")
+        s.require_plot()
+    finally:
+        s.close()
+
+
+def tabs(s, url):
+    found = {}
+    for event in s.browser.events:
+        if event.get("method") in ("Target.targetCreated", "Target.targetInfoChanged"):
+            info = event["params"]["targetInfo"]
+            if info["type"] == "page" and info["url"].rstrip("/") == url.rstrip("/"):
+                found[info["targetId"]] = info
+    return found
+
+
+def link_tab(context):
+    s = Session(context)
+    try:
+        ox, oy = s.origin()
+        s.page.click(ox + 90, oy - MENU_BAR / 2)
+        s.page.frames(4)
+        # The page goes to the background behind the new tab, where it gets no animation frames.
+        s.page.click(*s.at("Link_wuk", 0.2, 0.5))
+        s.browser.pump(1.5)
+        opened = tabs(s, context.author)
+        check(len(opened) == 1, "one click opened %d tabs with %s" % (len(opened), context.author))
+        info = next(iter(opened.values()))
+        check(not info.get("canAccessOpener", False), "the new tab can reach the page (no noopener)")
+    finally:
+        s.close()
+
+
+def quit_from_menu(s):
+    ox, oy = s.origin()
+    s.page.click(ox + 22, oy - MENU_BAR / 2)  # "Файл"
+    s.page.frames(4)
+    s.page.key("ArrowDown")
+    s.page.key("Enter")
+    return s.page.wait_for("document.documentElement.dataset.exitCode", 20, "the program's end")
+
+
+def exit_from_menu(context):
+    s = Session(context)
+    try:
+        code = quit_from_menu(s)
+        check(code == "0", "the program ended with %s" % code)
+        text = s.page.evaluate("document.getElementById('status').innerText")
+        check("завершила работу" in text and "Запустить снова" in text, "the page says: %r" % text)
+    finally:
+        s.close()
+
+
+def nothing_kept(context):
+    s = Session(context)
+    try:
+        upper_curve_black(s)
+        ox, oy = s.origin()
+        s.page.click(ox + 90, oy - MENU_BAR / 2)  # the about view, and the link
+        s.page.frames(4)
+        s.page.click(*s.at("Link_wuk", 0.2, 0.5))
+        s.browser.pump(1.5)
+        stored = s.page.evaluate(
+            "(async () => [localStorage.length, sessionStorage.length, document.cookie,"
+            " (await indexedDB.databases()).length])()")
+        check(stored == [0, 0, "", 0], "the page stored [local, session, cookie, IndexedDB]: %r" % stored)
+        cookies = s.page.call("Network.getCookies")["cookies"]
+        check(cookies == [], "cookies: %r" % cookies)
+        requests = [e["params"]["request"]["url"] for e in s.browser.events
+                    if e.get("method") == "Network.requestWillBeSent"]
+        check(requests, "no request seen at all")
+        elsewhere = [u for u in requests if not u.startswith(context.server.url) and not u.startswith("data:")]
+        check(not elsewhere, "requests to elsewhere: %r" % elsewhere)
+    finally:
+        s.close()
+
+
+def exit_after_dialog(context):
+    s = Session(context)
+    try:
+        upper_curve_black(s)
+        code = quit_from_menu(s)
+        check(code == "0", "the program ended with %s" % code)
+    finally:
+        s.close()
+
+
+def single_file(context):
+    folder = tempfile.mkdtemp(prefix="zelks-single-")
+    try:
+        page = os.path.join(folder, "zelks.html")
+        shutil.copy(context.single, page)
+        s = Session(context, url="file://" + page)
+        try:
+            s.require_plot()
+        finally:
+            s.close()
+    finally:
+        shutil.rmtree(folder)
+
+
+# Rows the page does not pass yet, each with why; such a row that passes fails the test, so that
+# the entry goes once the fault is mended.
+KNOWN = {
+    "start-up plot equals zelks-render at ratio 1.25":
+        "Qt 6.4's web compositor draws the window's backing store at its fractional device place",
+    "start-up plot equals zelks-render at ratio 1.5":
+        "Qt 6.4's web compositor draws the window's backing store at its fractional device place",
+    "Выход after the colour dialog ends the program with 0":
+        "after a dialog's own event loop the end of the program reads memory out of bounds",
+}
+
+ROWS = [
+    ("start-up plot equals zelks-render at ratio 1", functools.partial(startup_picture, scale=1)),
+    ("start-up plot equals zelks-render at ratio 1.25", functools.partial(startup_picture, scale=1.25)),
+    ("start-up plot equals zelks-render at ratio 1.5", functools.partial(startup_picture, scale=1.5)),
+    ("start-up plot equals zelks-render at ratio 2", functools.partial(startup_picture, scale=2)),
+    ("window at 197,121 and 490 wide", place_and_width),
+    ("dragged narrower it stays 490 wide", narrower_stops),
+    ("dragged to 600 wide the plot is 471 wide, the height fixed", wider_600),
+    ("NumP1's up arrow keeps 4", numbers_up_arrow),
+    ("a value typed into Amplitud1 redraws", typed_amplitude),
+    ("the colour dialog's OK changes the colour", colour_dialog),
+    ("the about view by the menu and back by OK", about_view),
+    ("one click on the link opens one tab, noopener", link_tab),
+    ("Выход ends the program with 0 and the page says so", exit_from_menu),
+    ("Выход after the colour dialog ends the program with 0", exit_after_dialog),
+    ("nothing stored, no request to another origin", nothing_kept),
+    ("the single file from file:// shows the start-up picture", single_file),
+]
+
+
+def main(argv):
+    if len(argv) < 5:
+        print(__doc__)
+        return 2
+    if not shutil.which("chromium"):
+        print("SKIP: chromium is not installed (scripts/dev.sh web installs Debian's chromium)")
+        return 77
+    context = Context(*argv[1:5])
+    chosen = argv[5:]
+    failed = 0
+    try:
+        for name, row in ROWS:
+            if chosen and not any(c in name for c in chosen):
+                continue
+            known = KNOWN.get(name)
+            try:
+                row(context)
+            except Exception as error:  # a row's failure is reported, the next row runs
+                if known:
+                    print("KNOWN FAILURE: %s: %s (%s)" % (name, error, known), flush=True)
+                else:
+                    failed += 1
+                    print("FAIL: %s: %s" % (name, error), flush=True)
+                continue
+            if known:
+                failed += 1
+                print("FAIL: %s passes now: remove it from the known failures" % name, flush=True)
+            else:
+                print("PASS: %s" % name, flush=True)
+    finally:
+        context.close()
+    print("%d rows failed" % failed if failed else "all rows passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
