@@ -83,7 +83,7 @@ web_build() { # [linux-build]
     if [ -z "${1:-}" ]; then
         cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DBUILD_TESTING=OFF -DZELKS_BENCHMARKS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror" >/dev/null
-        cmake --build "$host" --target zelks-icons zelks-render
+        cmake --build "$host" --target zelks-icons zelks-render zelks-sweep
     fi
     # A tree configured with another Qt is made afresh: its cache would keep the old one.
     grep -qsF "$qt/" "$web_tree/wasm/CMakeCache.txt" || rm -rf "$web_tree/wasm"
