@@ -163,7 +163,7 @@ std::optional<std::string> styleSheetRefusal(std::string_view path)
         return named + ": нет такого файла\n";
     if (!file.isFile())
         return named + " — не обычный файл\n";
-    if (file.size() > styleSheetLimit)
+    if (file.size() > 1024 * 1024)
         return named + " больше 1 МиБ\n";
     return std::nullopt;
 }

@@ -1,17 +1,11 @@
 // The program's start: the steps that differ by platform, in the order src/zelks.cpp takes them,
-// the guard around the platform's start and the lines of a start that fails. What is shared is
-// start.cpp; each platform's part is start_linux.cpp or start_windows.cpp.
-//
-// Linux: --help and --version are answered on the terminal without a display; no display, or a
-// Wayland display libwayland cannot find, ends the start with one line and exit code 1; Qt's
-// messages go through the terminal's charset and the display's loss ends the program with one line
-// (app/displayloss.h); the session environment is settled (app/sessionenvironment.h); once the
-// application object is made, the layout's fonts are pinned.
-//
-// Windows: a program without a console has no terminal to answer --help and --version in: it
-// shows the text in a message box, and writes it to standard output too where that leads somewhere
-// (a pipe or a file). A platform the program does not have is said in the system's box before Qt
-// would show its own English one.
+// the guard around the platform's start and the lines of a start that fails. Shared: start.cpp.
+// Linux (start_linux.cpp): --help and --version on the terminal without a display; no display, or
+// a Wayland display libwayland cannot find, ends the start with one line; Qt's messages through the
+// terminal's charset and the display's loss (app/displayloss.h); the session environment
+// (app/sessionenvironment.h); the layout's fonts pinned. Windows (start_windows.cpp): --help and
+// --version in a message box, and on standard output where that leads to a file or a pipe; a
+// platform the program does not have said in the system's box before Qt shows its English one.
 #pragma once
 
 #include <QtGlobal>
@@ -33,13 +27,10 @@ std::optional<int> startBeforeQt(int& argc, char** argv, std::span<const std::st
 // Once the application object is made, before the window is built.
 void startWithApplication();
 
-// The largest style sheet taken; none needs more.
-inline constexpr long long styleSheetLimit = 1024 * 1024;
-
 // Qt reads the style sheet given with -stylesheet whole, whatever it is (/dev/zero, a FIFO that
 // never ends): one line refusing the file at path when it is not a regular file or is larger than
-// styleSheetLimit, nothing when it is one Qt may read. The program then ends with exit code 1
-// before Qt reads it.
+// 1 MiB, which no style sheet needs; nothing when it is one Qt may read. The program then ends with
+// exit code 1 before Qt reads it.
 std::optional<std::string> styleSheetRefusal(std::string_view path);
 
 // One line for a display that is named but cannot be reached (nothing listens there, the name is
