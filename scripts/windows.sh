@@ -47,7 +47,14 @@ windows_build() {
     cmake -S . -B "$windows_tree/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DBUILD_TESTING=OFF -DZELKS_BENCHMARKS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror" >/dev/null
     cmake --build "$windows_tree/linux" --target zelks-icons zelks-render
-    cmake -S . -B "$windows_tree/x64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    # A tree configured against another Qt (one of an older cache key) is configured afresh: CMake
+    # would keep finding the Qt its cache names.
+    local fresh=()
+    if [ -f "$windows_tree/x64/CMakeCache.txt" ] &&
+        ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$windows_tree/x64/CMakeCache.txt"; then
+        fresh=(--fresh)
+    fi
+    cmake "${fresh[@]}" -S . -B "$windows_tree/x64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DCMAKE_PREFIX_PATH="$qt" \
         -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$windows_host_qt_cmake" \
         -DZELKS_HOST_TOOLS="$PWD/$windows_tree/linux/zelks-host-tools.cmake" \
