@@ -7,9 +7,9 @@
 // Every new size of a window passes WM_WINDOWPOSCHANGING too, whose default handling brings it
 // into the limits that Qt answers WM_GETMINMAXINFO with. Windows' own sizing loop never proposes
 // a size outside them; Wine in managed mode hands on whatever size the window manager gave its X
-// window, and after the default handling has refused it Wine still believes the X window is of the
-// refused size. A frame change of the window's own size, once the message is through, makes Wine
-// size the X window again.
+// window, and once it is refused Wine still believes the X window is of the refused size. Such a
+// size is brought into the limits here, the edge that was not dragged kept, and a frame change at
+// the window's own place and size, once the message is through, makes Wine size the X window again.
 #include "ui/windowframe.h"
 
 #include <QAbstractNativeEventFilter>
@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <climits>
 #include <windows.h>
 
@@ -101,23 +102,38 @@ public:
 private:
     void positionChanging(HWND window, WINDOWPOS& position) override
     {
-        if (m_pending || (position.flags & SWP_NOSIZE) || IsIconic(window) || IsZoomed(window))
+        if ((position.flags & SWP_NOSIZE) || IsIconic(window) || IsZoomed(window))
             return;
         MINMAXINFO limits {};
         limits.ptMaxTrackSize = { INT_MAX, INT_MAX };
         SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-        if (position.cx >= limits.ptMinTrackSize.x && position.cx <= limits.ptMaxTrackSize.x
-            && position.cy >= limits.ptMinTrackSize.y && position.cy <= limits.ptMaxTrackSize.y)
+        const LONG width
+            = std::clamp<LONG>(position.cx, limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
+        const LONG height
+            = std::clamp<LONG>(position.cy, limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
+        if (width == position.cx && height == position.cy)
             return;
-        // The default handling clamps the size now; the frame follows once it is through.
+        // A frame dragged by its left or top edge keeps its right or bottom edge where it was, as
+        // Windows' sizing loop keeps it; the default handling would keep the dragged edge instead.
+        RECT outer {};
+        if (!(position.flags & SWP_NOMOVE) && GetWindowRect(window, &outer)) {
+            if (position.x != outer.left && position.x + position.cx == outer.right)
+                position.x = outer.right - width;
+            if (position.y != outer.top && position.y + position.cy == outer.bottom)
+                position.y = outer.bottom - height;
+        }
+        position.cx = width;
+        position.cy = height;
+        if (m_pending)
+            return;
+        // The frame follows once the message is through.
         m_pending = true;
         QTimer::singleShot(0, this, [this, window] {
             m_pending = false;
-            RECT outer {};
-            if (GetWindowRect(window, &outer))
-                SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left,
-                    outer.bottom - outer.top,
-                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            RECT now {};
+            if (GetWindowRect(window, &now))
+                SetWindowPos(window, nullptr, now.left, now.top, now.right - now.left,
+                    now.bottom - now.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         });
     }
 

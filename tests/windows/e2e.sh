@@ -300,8 +300,9 @@ view_settles() { # command...
 
 # The size limits under Wine's managed mode, where openbox sizes the X window and Wine gives it no
 # limits: the right edge of openbox's frame dragged out by 110 pixels, then in to x = 100, left of
-# the window; the bottom edge down by 150 and up by 100. The window is 490 wide again, as Windows
-# counts its outer width and as X shows its client area (482), and no drag changed its height.
+# the window; the left edge in by 300; the bottom edge down by 150 and up by 100. The window is 490
+# wide again, as Windows counts its outer width and as X shows its client area (482), and no drag
+# changed its height.
 windows_view wine || fail "the helper found no window Зелки"
 height=$outer_h
 frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ { print $4 }')
@@ -316,6 +317,15 @@ view_settles wine
 [ "$outer_w" = 490 ] && [ "$client_w" = 482 ] ||
     fail "a drag in past the minimum width left the window ${outer_w}x$outer_h, its client area ${client_w}x$client_h"
 echo "under openbox a narrowing drag stops at 490"
+# The left edge dragged in by 300: the window stays 490 wide with its right edge where it was, as
+# Windows' own sizing loop keeps it.
+right=$((outer_x + outer_w))
+eval "$(geometry "$frame" frame)"
+drag "$frame_x" $((frame_y + frame_h / 2)) $((frame_x + 300)) $((frame_y + frame_h / 2))
+view_settles wine
+[ "$outer_w" = 490 ] && [ "$client_w" = 482 ] && [ $((outer_x + outer_w)) = "$right" ] ||
+    fail "a drag of the left edge in left the window at $outer_x, ${outer_w}x$outer_h (its right edge was at $right)"
+echo "under openbox a drag of the left edge stops at 490, the right edge kept"
 for step in 150 -100; do
     eval "$(geometry "$frame" frame)"
     drag $((frame_x + frame_w / 2)) $((frame_y + frame_h - 1)) $((frame_x + frame_w / 2)) $((frame_y + frame_h - 1 + step))
