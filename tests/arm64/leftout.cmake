@@ -4,10 +4,12 @@
 # tests that did not run. Where no binfmt handler is registered (none is here,
 # and the build registers none), an arm64 program runs only when qemu-aarch64-static is named on
 # its command line: a test that starts the arm64 zelks or zelks-render as a program of its own
-# cannot run.
+# cannot run. Nor can a test program under qemu-user start any program with QProcess: Qt's forkfd
+# asks for clone(CLONE_VM | CLONE_VFORK | CLONE_PIDFD), which qemu-user refuses (EINVAL, "fork
+# failure"); posix_spawn and fork work.
 set(zelks_left_out
     "e2e.*" "each starts the arm64 zelks or zelks-render as a program of its own (e2e.threads also traces it with strace, whose ptrace qemu-user does not offer), and e2e.arm64 drives the window through qemu instead"
-    "fuzz.*" "the fuzz targets are the sanitizer build's (clang, ASan, UBSan, libFuzzer), which is not made for arm64: ASan's shadow memory does not fit qemu-user's address space"
+    "fuzz.*" "the fuzz targets are the sanitizer build's (clang, ASan, UBSan, libFuzzer), which is not made for arm64: ASan's shadow memory needs terabytes of address space reserved at fixed places, which qemu-user's guest space is not known to give (not tried here)"
     "writers.outputfiles" "starts zelks-render as a program of its own"
     "writers.outputfiles.sharedfolders" "starts zelks-render as a program of its own"
     "writers.outputfiles.sysctls.save" "serves only writers.outputfiles.sharedfolders"
@@ -17,9 +19,9 @@ set(zelks_left_out
     "text.terminalcharset.*" "each row starts zelks-incharset as a program of its own"
     "window.exit" "starts zelks as a program of its own"
     "window.commandline" "starts zelks as a program of its own"
-    "window.colours" "its runsLeaveTheHomeAlone starts the test program again as a program of its own, and the other functions run as window.colours.arm64"
+    "window.colours" "its runsLeaveTheHomeAlone starts the test program again with QProcess, and the other functions run as window.colours.arm64"
     "window.layout" "its labelsAreSizedToTheirCaptions finds Label5 (\"Амплитуда\", a plain label of the stored geometry, 58 pixels wide) one pixel wider than its caption, which Debian's arm64 font libraries measure 57 pixels wide where the x86-64 ones measure 58, and the other functions run as window.layout.arm64"
-    "window.selection" "xclip, which it starts to hold the selection, ends with a failure when started from the test under qemu-user"
+    "window.selection" "it starts xclip, which holds the selection, with QProcess"
     "window.density.1" "starts zelks-render as a program of its own"
     "window.density.1_25" "starts zelks-render as a program of its own"
     "window.density.1_5" "starts zelks-render as a program of its own"
