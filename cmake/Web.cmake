@@ -50,7 +50,16 @@ add_custom_command(OUTPUT ${icon_files}
     COMMENT "Drawing the icons (with the Linux build's zelks-icons)")
 add_custom_target(zelks_icons DEPENDS ${icon_files})
 
+# How a program for the page is linked. Qt's colour dialog and its error box run their own event
+# loop inside a handler, which the browser allows only through asyncify. The page is for the
+# browser alone; small rather than fast.
+set(ZELKS_PAGE_LINK_OPTIONS "SHELL:-s ASYNCIFY" -Os "SHELL:-s ENVIRONMENT=web"
+    "SHELL:-s INCOMING_MODULE_JS_API=[qtContainerElements,preRun,postRun,onExit,onAbort,print,printErr,wasmBinary,locateFile,instantiateWasm,zelksWindowFrame,zelksEnded]")
+
 add_subdirectory(src)
+if(ZELKS_BENCHMARKS)
+    add_subdirectory(bench/web)
+endif()
 
 if(BUILD_TESTING)
     enable_testing()
