@@ -12,6 +12,8 @@
 // operation "open", the address, no parameters, no working folder and SW_SHOW. Qt's own opener
 // would make that call from a thread of its own, with no window. What the shell answers is its own
 // business.
+//
+// Web (opener_web.cpp): a new tab of the browser that cannot reach back into the page (noopener).
 #pragma once
 
 #include <QObject>

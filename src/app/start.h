@@ -6,6 +6,8 @@
 // (app/sessionenvironment.h); the layout's fonts pinned. Windows (start_windows.cpp): --help and
 // --version in a message box, and on standard output where that leads to a file or a pipe; a
 // platform the program does not have said in the system's box before Qt shows its English one.
+// Web (start_web.cpp): the window on the page at its stored place, the page told of its frame, and
+// the runtime ended at the close; nothing of the browser's storage used.
 #pragma once
 
 #include <QtGlobal>
