@@ -54,7 +54,7 @@ add_custom_target(zelks_icons DEPENDS ${icon_files})
 # loop inside a handler, which the browser allows only through asyncify. The page is for the
 # browser alone; small rather than fast.
 set(ZELKS_PAGE_LINK_OPTIONS "SHELL:-s ASYNCIFY" -Os "SHELL:-s ENVIRONMENT=web"
-    "SHELL:-s INCOMING_MODULE_JS_API=[qtContainerElements,preRun,postRun,onExit,onAbort,print,printErr,wasmBinary,locateFile,instantiateWasm,zelksWindowFrame,zelksEnded]")
+    "SHELL:-s INCOMING_MODULE_JS_API=[qtContainerElements,preRun,postRun,onExit,onAbort,print,printErr,wasmBinary,locateFile,instantiateWasm,thisProgram,zelksWindowFrame,zelksEnded]")
 
 add_subdirectory(src)
 if(ZELKS_BENCHMARKS)

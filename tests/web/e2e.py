@@ -127,6 +127,7 @@ class Session:
 
 class Context:
     def __init__(self, page_folder, single, render, author):
+        self.page_folder = page_folder
         self.server = Server(page_folder)
         self.single = single
         self.render_program = render
@@ -347,6 +348,27 @@ def exit_after_dialog(context):
         s.close()
 
 
+def error_box(context):
+    """A handler that throws (the test's program, thrower.cpp): the error box, and the program goes on."""
+    server = Server(os.path.join(os.path.dirname(os.path.abspath(context.page_folder)), "thrower-page"))
+    try:
+        s = Session(context, url=server.url + "index.html")
+        try:
+            before = s.page.screenshot()
+            s.click("Amplitud2", 0.9, 0.25)
+            s.page.frames(6)
+            check(s.page.screenshot().differing(before) > 3000, "no error box came up")
+            s.page.key("Enter")  # its one button, OK
+            s.page.frames(4)
+            s.require_plot("--amplitude2", "9")
+            s.click("NumP1", 0.9, 0.75)
+            s.require_plot("--amplitude2", "9", "--periods1", "3")
+        finally:
+            s.close()
+    finally:
+        server.close()
+
+
 def single_file(context):
     folder = tempfile.mkdtemp(prefix="zelks-single-")
     try:
@@ -388,6 +410,7 @@ ROWS = [
     ("Выход ends the program with 0 and the page says so", exit_from_menu),
     ("Выход after the colour dialog ends the program with 0", exit_after_dialog),
     ("nothing stored, no request to another origin", nothing_kept),
+    ("an exception in a handler: the error box, and the program goes on", error_box),
     ("the single file from file:// shows the start-up picture", single_file),
 ]
 
