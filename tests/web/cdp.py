@@ -151,6 +151,12 @@ class Page:
         self.mouse("mousePressed", x, y)
         self.mouse("mouseReleased", x, y)
 
+    def tap(self, x, y):
+        """A finger's tap, with the page's touch emulated as on a tablet."""
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
     def drag(self, start, end, steps=10):
         self.mouse("mouseMoved", *start, button="none")
         self.mouse("mousePressed", *start)

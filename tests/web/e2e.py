@@ -220,6 +220,16 @@ def numbers_up_arrow(context):
         s.close()
 
 
+def tapped_arrow(context):
+    s = Session(context)
+    try:
+        s.page.tap(*s.at("NumP1", 0.9, 0.75))
+        s.page.frames(4)
+        s.require_plot("--periods1", "3")
+    finally:
+        s.close()
+
+
 def typed_amplitude(context):
     s = Session(context)
     try:
@@ -403,6 +413,7 @@ ROWS = [
     ("dragged narrower it stays 490 wide", narrower_stops),
     ("dragged to 600 wide the plot is 471 wide, the height fixed", wider_600),
     ("NumP1's up arrow keeps 4", numbers_up_arrow),
+    ("a tap on NumP1's down arrow acts as a click", tapped_arrow),
     ("a value typed into Amplitud1 redraws", typed_amplitude),
     ("the colour dialog's OK changes the colour", colour_dialog),
     ("the about view by the menu and back by OK", about_view),
