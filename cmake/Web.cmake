@@ -37,18 +37,8 @@ string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 string(REPLACE "-O2" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 # The icons, drawn by the Linux build's generator: the window takes two.
-set(ZELKS_ICON_SIZES 16 32)
-set(ZELKS_ICON_DIR ${PROJECT_BINARY_DIR}/tools/icons)
-set(icon_files)
-foreach(size IN LISTS ZELKS_ICON_SIZES)
-    list(APPEND icon_files ${ZELKS_ICON_DIR}/zelks-${size}.png)
-endforeach()
-add_custom_command(OUTPUT ${icon_files}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELKS_ICON_DIR}
-    COMMAND host::zelks-icons ${ZELKS_ICON_DIR}
-    DEPENDS $<TARGET_FILE:host::zelks-icons>
-    COMMENT "Drawing the icons (with the Linux build's zelks-icons)")
-add_custom_target(zelks_icons DEPENDS ${icon_files})
+include(cmake/HostIcons.cmake)
+include(cmake/StaticQt.cmake)
 
 # How a program for the page is linked. Qt's colour dialog and its error box run their own event
 # loop inside a handler, which the browser allows only through asyncify. The page is for the

@@ -25,16 +25,8 @@ string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 # The icons, drawn by the Linux build's generator: the window takes two, the program file's icon
 # resource is made of all of them.
-set(icon_files)
-foreach(size IN LISTS ZELKS_ICON_SIZES)
-    list(APPEND icon_files ${ZELKS_ICON_DIR}/zelks-${size}.png)
-endforeach()
-add_custom_command(OUTPUT ${icon_files}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELKS_ICON_DIR}
-    COMMAND host::zelks-icons ${ZELKS_ICON_DIR}
-    DEPENDS $<TARGET_FILE:host::zelks-icons>
-    COMMENT "Drawing the icons (with the Linux build's zelks-icons)")
-add_custom_target(zelks_icons DEPENDS ${icon_files})
+include(cmake/HostIcons.cmake)
+include(cmake/StaticQt.cmake)
 
 add_subdirectory(src)
 
