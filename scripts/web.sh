@@ -66,7 +66,9 @@ web_emscripten_version() {
 web_qt() {
     local emsdk compiler
     emsdk=$(web_emsdk) || return 1
-    compiler=$(em++ --version | head -n 1) && [ -n "$compiler" ] || {
+    # The first line of the compiler's version, taken here: with a pipe into head the compiler may
+    # still be writing when head has gone, and fail (emscripten's Python does, now and then).
+    compiler=$(em++ --version) && compiler=${compiler%%$'\n'*} && [ -n "$compiler" ] || {
         qt_fail "em++ does not run"
         return 1
     }

@@ -28,7 +28,9 @@ windows_host_qt_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/n
 # first when the cache has none for this Qt version, configure line, toolchain and compiler.
 windows_qt() {
     local compiler
-    compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1) && [ -n "$compiler" ] || {
+    # The first line of the compiler's version, taken here: with a pipe into head the compiler may
+    # still be writing when head has gone, and fail (emscripten's Python does, now and then).
+    compiler=$(x86_64-w64-mingw32-g++-posix --version) && compiler=${compiler%%$'\n'*} && [ -n "$compiler" ] || {
         qt_fail "x86_64-w64-mingw32-g++-posix does not run"
         return 1
     }
