@@ -92,6 +92,40 @@ void keepSettingsFromTheBrowser()
         emscripten::val::global("navigator"), std::string("cookieEnabled"), property);
 }
 
+// Ends the program with exit code 0 and tells the page (Module.zelksEnded), once, from the event
+// loop's next round rather than from inside the handler that asked.
+void endSoon()
+{
+    static bool asked = false;
+    if (asked)
+        return;
+    asked = true;
+    QTimer::singleShot(0, [] {
+        tellPage("zelksEnded", 0);
+        emscripten_force_exit(0);
+    });
+}
+
+// Qt's event loop for the application does not return on the web: QApplication::exec() leaves
+// through the browser with the loop's object still listed as running, though its place on the
+// stack has been given back and is written over by later calls (a dialog's loop does). Qt's
+// quitting walks that list and reads the lost object, out of bounds. The application's quit is
+// therefore taken here: it ends the program instead of reaching Qt.
+class EndOnQuit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            endSoon();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 std::optional<int> startBeforeQt(int&, char**, std::span<const std::string_view>)
@@ -105,14 +139,9 @@ void startWithApplication()
     pinFontSubstitutions();
     deleteDeferredWhenAwake();
     qApp->installEventFilter(new PagePlacement(qApp));
-    // Qt's event loop never returns here: once the window is closed the program ends the runtime
-    // itself with exit code 0, from the event loop, and the page is told (Module.zelksEnded).
-    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [] {
-        QTimer::singleShot(0, [] {
-            tellPage("zelksEnded", 0);
-            emscripten_force_exit(0);
-        });
-    });
+    // Once the window is closed (or the program asked to quit) the program ends the runtime itself.
+    qApp->installEventFilter(new EndOnQuit(qApp));
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, endSoon);
 }
 
 std::string environmentAsked()

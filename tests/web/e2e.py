@@ -313,11 +313,15 @@ def quit_from_menu(s):
     return s.page.wait_for("document.documentElement.dataset.exitCode", 20, "the program's end")
 
 
+def quit_with_zero(s):
+    code = quit_from_menu(s)
+    check(code == "0", "the program ended with %s" % code)
+
+
 def exit_from_menu(context):
     s = Session(context)
     try:
-        code = quit_from_menu(s)
-        check(code == "0", "the program ended with %s" % code)
+        quit_with_zero(s)
         text = s.page.evaluate("document.getElementById('status').innerText")
         check("завершила работу" in text and "Запустить снова" in text, "the page says: %r" % text)
     finally:
@@ -352,14 +356,14 @@ def exit_after_dialog(context):
     s = Session(context)
     try:
         upper_curve_black(s)
-        code = quit_from_menu(s)
-        check(code == "0", "the program ended with %s" % code)
+        quit_with_zero(s)
     finally:
         s.close()
 
 
-def error_box(context):
-    """A handler that throws (the test's program, thrower.cpp): the error box, and the program goes on."""
+def error_box(context, then_quit=False):
+    """A handler that throws (the test's program, thrower.cpp): the error box, and the program goes
+    on; with then_quit, Выход after it still ends the program with 0."""
     server = Server(os.path.join(os.path.dirname(os.path.abspath(context.page_folder)), "thrower-page"))
     try:
         s = Session(context, url=server.url + "index.html")
@@ -373,6 +377,8 @@ def error_box(context):
             s.require_plot("--amplitude2", "9")
             s.click("NumP1", 0.9, 0.75)
             s.require_plot("--amplitude2", "9", "--periods1", "3")
+            if then_quit:
+                quit_with_zero(s)
         finally:
             s.close()
     finally:
@@ -400,8 +406,6 @@ KNOWN = {
         "Qt 6.4's web compositor draws the window's backing store at its fractional device place",
     "start-up plot equals zelks-render at ratio 1.5":
         "Qt 6.4's web compositor draws the window's backing store at its fractional device place",
-    "Выход after the colour dialog ends the program with 0":
-        "after a dialog's own event loop the end of the program reads memory out of bounds",
 }
 
 ROWS = [
@@ -422,6 +426,7 @@ ROWS = [
     ("Выход after the colour dialog ends the program with 0", exit_after_dialog),
     ("nothing stored, no request to another origin", nothing_kept),
     ("an exception in a handler: the error box, and the program goes on", error_box),
+    ("Выход after the error box ends the program with 0", functools.partial(error_box, then_quit=True)),
     ("the single file from file:// shows the start-up picture", single_file),
 ]
 
