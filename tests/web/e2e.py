@@ -352,11 +352,19 @@ def nothing_kept(context):
         s.close()
 
 
-def exit_after_dialog(context):
+def close_button(s):
+    """Clicks the close button of Qt's web frame, at its top-right corner."""
+    x, y, w, _ = s.frame()
+    s.page.click(x + w - 15, y + 12)
+    code = s.page.wait_for("document.documentElement.dataset.exitCode", 20, "the program's end")
+    check(code == "0", "the program ended with %s" % code)
+
+
+def end_after_dialog(context, end=quit_with_zero):
     s = Session(context)
     try:
         upper_curve_black(s)
-        quit_with_zero(s)
+        end(s)
     finally:
         s.close()
 
@@ -423,7 +431,9 @@ ROWS = [
     ("the about view by the menu and back by OK", about_view),
     ("one click on the link opens one tab, noopener", link_tab),
     ("Выход ends the program with 0 and the page says so", exit_from_menu),
-    ("Выход after the colour dialog ends the program with 0", exit_after_dialog),
+    ("Выход after the colour dialog ends the program with 0", end_after_dialog),
+    ("the close button after the colour dialog ends the program with 0",
+     functools.partial(end_after_dialog, end=close_button)),
     ("nothing stored, no request to another origin", nothing_kept),
     ("an exception in a handler: the error box, and the program goes on", error_box),
     ("Выход after the error box ends the program with 0", functools.partial(error_box, then_quit=True)),
