@@ -377,7 +377,7 @@ done
 in_desktop=(wine explorer /desktop=$desktop)
 outer_x=
 for _ in $(seq 25); do
-    windows_view "${in_desktop[@]}" && break
+    windows_view "${in_desktop[@]}" && [ "$outer_x,$outer_y" = 197,121 ] && break
     sleep 0.4
 done
 [ -n "$outer_x" ] || fail "no window Зелки in the virtual desktop"

@@ -2,7 +2,8 @@
 // window by its title (the first argument) and prints its outer rectangle (GetWindowRect,
 // screen coordinates) and its client area's size (GetClientRect) on one line:
 //   window LEFT TOP RIGHT BOTTOM client WIDTH HEIGHT
-// Exit code 1 when no such window is found. Never part of the shipped program.
+// Exit code 1 when no such window is found, or it is not shown yet (a window being made is found
+// before it has its place). Never part of the shipped program.
 #include <cstdio>
 #include <windows.h>
 
@@ -15,7 +16,8 @@ int wmain(int argc, wchar_t** argv)
     const HWND window = FindWindowW(nullptr, argv[1]);
     RECT outer {};
     RECT client {};
-    if (!window || !GetWindowRect(window, &outer) || !GetClientRect(window, &client)) {
+    if (!window || !IsWindowVisible(window) || !GetWindowRect(window, &outer)
+        || !GetClientRect(window, &client)) {
         std::fputs("no such window\n", stderr);
         return 1;
     }
