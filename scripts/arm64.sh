@@ -214,39 +214,11 @@ arm64_package() {
 # Whether the arm64 stage of the tests can run here, or why not: on an arm64 machine the normal
 # build is the arm64 one; elsewhere the cross compiler and qemu must be installable.
 arm64_installable() {
-    mkdir -p "$arm64_tree"
     if [ "$(uname -m)" = aarch64 ]; then
         echo "SKIP: the arm64 stage: this machine is arm64 itself, and the normal build and tests are arm64's"
         return 1
     fi
-    if ! (install_missing_packages "${arm64_packages[@]}") >"$arm64_tree/install.log" 2>&1; then
-        echo "SKIP: the arm64 stage: the cross compiler or qemu-user cannot be installed here:"
-        tail -n 5 "$arm64_tree/install.log"
-        return 1
-    fi
+    stage_installable "$arm64_tree" "the arm64 stage: the cross compiler or qemu-user cannot be installed here" \
+        "${arm64_packages[@]}"
 }
 
-# The test command builds the arm64 tree in the background while the Linux builds run, at a lower
-# priority, so that it takes the cores they leave idle; it is stopped, with all it started, should
-# the command end before it.
-arm64_start_build() {
-    set -m # a process group of its own
-    (
-        renice -n 10 -p "$BASHPID" >/dev/null
-        arm64_build
-    ) >"$arm64_tree/build.log" 2>&1 &
-    arm64_job=$!
-    set +m
-}
-arm64_stop_build() {
-    [ -n "${arm64_job:-}" ] && kill -- -"$arm64_job" 2>/dev/null
-    return 0
-}
-arm64_wait_for_build() {
-    if ! wait "$arm64_job"; then
-        arm64_job=
-        tail -n 60 "$arm64_tree/build.log" >&2
-        return 1
-    fi
-    arm64_job=
-}

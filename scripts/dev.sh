@@ -26,6 +26,7 @@
 # With CI=true compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stages.sh
 source scripts/windows.sh
 source scripts/arm64.sh
 source scripts/web.sh
@@ -110,36 +111,36 @@ test)
         echo "SKIP: the Windows stage: its tests run zelks.exe under Wine, which runs x86-64 Windows programs on an x86-64 machine only"
     elif windows_installable; then
         windows=true
-        windows_start_qt
+        stage_start windows "$windows_tree/qt.log" windows_qt
     fi
     web=false
     if web_installable; then
         web=true
-        web_start_qt
+        stage_start web "$web_tree/qt.log" web_qt
     fi
     arm64=false
     if arm64_installable; then
         arm64=true
-        arm64_start_build
+        stage_start arm64 "$arm64_tree/build.log" arm64_build
     fi
-    trap 'windows_stop_qt; arm64_stop_build; web_stop_qt' EXIT
+    trap stage_stop_all EXIT
     workflow dev
     workflow asan
     if $arm64; then
         arm64_waited=$SECONDS
-        arm64_wait_for_build
+        stage_wait arm64 "$arm64_tree/build.log"
         echo "The arm64 stage leaves out (tests/arm64/leftout.cmake):"
         sed 's/^/  /' "$arm64_tree/left-out.txt"
         ctest --test-dir "$arm64_tree" --output-on-failure --no-tests=error --timeout 300
         echo "The arm64 stage took $((SECONDS - arm64_waited)) s after the Linux builds and tests"
     fi
     if $windows; then
-        windows_wait_for_qt
+        stage_wait windows "$windows_tree/qt.log"
         windows_build
         ctest --test-dir "$windows_tree/x64" --output-on-failure --no-tests=error --timeout 300
     fi
     if $web; then
-        web_wait_for_qt
+        stage_wait web "$web_tree/qt.log"
         web_build build/dev
         ctest --test-dir "$web_tree/wasm" --output-on-failure --no-tests=error --timeout 600
     fi

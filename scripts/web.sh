@@ -100,35 +100,6 @@ web_build() { # [linux-build]
 # What the web stage of the tests needs beyond the Linux tests' packages, or why it cannot be had:
 # the stage is skipped only where emscripten or Chromium cannot be installed.
 web_installable() {
-    mkdir -p "$web_tree"
-    if ! (install_missing_packages "${web_packages[@]}") >"$web_tree/install.log" 2>&1; then
-        echo "SKIP: the web stage: emscripten or Chromium cannot be installed here:"
-        tail -n 5 "$web_tree/install.log"
-        return 1
-    fi
-}
-
-# As the Windows stage does: the web Qt, when the cache has none, is built beside the Linux builds
-# at a lower priority, and stopped with all it started should the command end before it.
-web_start_qt() {
-    set -m # a process group of its own
-    (
-        renice -n 10 -p "$BASHPID" >/dev/null
-        web_qt
-    ) >"$web_tree/qt.log" 2>&1 &
-    web_qt_job=$!
-    set +m
-    trap 'windows_stop_qt; web_stop_qt' EXIT
-}
-web_stop_qt() {
-    [ -n "${web_qt_job:-}" ] && kill -- -"$web_qt_job" 2>/dev/null
-    return 0
-}
-web_wait_for_qt() {
-    if ! wait "$web_qt_job"; then
-        web_qt_job=
-        cat "$web_tree/qt.log" >&2
-        return 1
-    fi
-    web_qt_job=
+    stage_installable "$web_tree" "the web stage: emscripten or Chromium cannot be installed here" \
+        "${web_packages[@]}"
 }

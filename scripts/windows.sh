@@ -67,36 +67,6 @@ windows_build() {
 # What the Windows stage of the tests needs beyond the Linux tests' packages, or why it cannot be
 # had: the stage is skipped only where mingw-w64 or Wine cannot be installed.
 windows_installable() {
-    mkdir -p "$windows_tree"
-    if ! (install_missing_packages "${windows_packages[@]}") >"$windows_tree/install.log" 2>&1; then
-        echo "SKIP: the Windows stage: mingw-w64 or Wine cannot be installed here:"
-        tail -n 5 "$windows_tree/install.log"
-        return 1
-    fi
-}
-
-# The test command starts the Qt build, when the cache has none, before the Linux builds and runs
-# it beside them at a lower priority, so that it takes the cores they leave idle; it is stopped,
-# with all it started, should the command end before it.
-windows_start_qt() {
-    set -m # a process group of its own
-    (
-        renice -n 10 -p "$BASHPID" >/dev/null
-        windows_qt
-    ) >"$windows_tree/qt.log" 2>&1 &
-    windows_qt_job=$!
-    set +m
-    trap 'windows_stop_qt' EXIT
-}
-windows_stop_qt() {
-    [ -n "${windows_qt_job:-}" ] && kill -- -"$windows_qt_job" 2>/dev/null
-    return 0
-}
-windows_wait_for_qt() {
-    if ! wait "$windows_qt_job"; then
-        windows_qt_job=
-        cat "$windows_tree/qt.log" >&2
-        return 1
-    fi
-    windows_qt_job=
+    stage_installable "$windows_tree" "the Windows stage: mingw-w64 or Wine cannot be installed here" \
+        "${windows_packages[@]}"
 }
