@@ -1,7 +1,8 @@
 # A Qt built from Debian's own qt6-base source package, of the host Qt's version, with a configure
 # line of the caller's, kept in a cache outside the checkout: one folder per Qt version, build
 # name and key. Sourced by scripts/windows.sh (the static Qt for Windows) and by any other build
-# that needs a Qt of its own; each calls qt_cached with its own name, key text and configure line.
+# that needs a Qt of its own; each calls qt_cached with its own name, key text and configure line,
+# and may name a folder of patches to Qt's source in qt_patches.
 #
 # Every step says what failed and stops the build; it does not count on set -e, which bash turns
 # off in a function called on the left of || or inside if. Nothing reaches the cache but a
@@ -53,14 +54,17 @@ qt_complete() { # folder
 # -prefix, and may end in "-- CMAKE-ARGUMENTS"), building it first when the cache has none for
 # this Qt version, name, key text and configure line. The key text is what else makes another
 # Qt (a toolchain file's text, a compiler's version); a change of how the cache is built makes a
-# new one too. Returns 1, having said why, when the build fails.
+# new one too, and so does a change of the patches. Returns 1, having said why, when the build
+# fails.
 qt_cached() { # name key-text configure-argument...
-    local name=$1 key_text=$2 version key prefix lock status=0
+    local name=$1 key_text=$2 version key prefix lock status=0 patch
     shift 2
     version=$(qt_host_version) || return 1
     key=$({
         printf '%s\n' "$version" "$name" "$key_text" "$@"
-        declare -f qt_build qt_fetch_source qt_source_apt qt_copy_licences qt_complete
+        for patch in $(qt_patch_files); do cat "$patch"; done
+        declare -f qt_build qt_fetch_source qt_source_apt qt_copy_licences qt_complete qt_patch_files \
+            qt_apply_patches
     } | sha256sum | cut -c1-12)
     prefix=$qt_cache/qt-$version-$name-$key
     qt_complete "$prefix" && {
@@ -145,6 +149,7 @@ qt_build() { # version prefix configure-argument...
         qt_fail_log "$work/unpack.log" "unpacking qt6-base $version (dpkg-source -x) failed"
         return 1
     }
+    qt_apply_patches "$work/source" "$work/patch.log" || return 1
     mkdir "$work/build" || return 1
     (cd "$work/build" && "$work/source/configure" -prefix "$prefix" "$@") >"$work/configure.log" 2>&1 || {
         qt_fail_log "$work/configure.log" "configure failed"
@@ -172,6 +177,24 @@ qt_build() { # version prefix configure-argument...
         return 1
     }
     rm -rf "$work"
+}
+
+# The patches of the folder that qt_patches names, if any, in the order of their names. A caller
+# sets qt_patches (an absolute path) for its own Qt only.
+qt_patch_files() {
+    [ -n "${qt_patches:-}" ] || return 0
+    { compgen -G "$qt_patches/*.patch" || :; } | LC_ALL=C sort
+}
+
+# Applies them to the unpacked source; a patch that does not apply whole stops the build.
+qt_apply_patches() { # source log
+    local patch
+    for patch in $(qt_patch_files); do
+        patch -d "$1" -p1 --forward --batch --fuzz=0 <"$patch" >>"$2" 2>&1 || {
+            qt_fail_log "$2" "the patch $(basename "$patch") does not apply to the source"
+            return 1
+        }
+    done
 }
 
 # Qt's licence texts and those of the libraries it has built in (FreeType, HarfBuzz, libpng, zlib,

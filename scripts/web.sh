@@ -61,8 +61,8 @@ web_emscripten_version() {
 }
 
 # Prints the web Qt's folder in the Qt cache (scripts/qtbuild.sh), building it first when the
-# cache has none for this Qt version, configure line and emscripten. Qt's configure finds
-# emscripten through EMSDK.
+# cache has none for this Qt version, configure line, emscripten and patches (scripts/qtpatches/web,
+# each saying what it mends). Qt's configure finds emscripten through EMSDK.
 web_qt() {
     local emsdk compiler
     emsdk=$(web_emsdk) || return 1
@@ -72,7 +72,7 @@ web_qt() {
         qt_fail "em++ does not run"
         return 1
     }
-    EMSDK=$emsdk qt_cached web "$emsdk
+    EMSDK=$emsdk qt_patches=$PWD/scripts/qtpatches/web qt_cached web "$emsdk
 $compiler" "${web_qt_options[@]}" -- -DQT_HOST_PATH_CMAKE_DIR="$windows_host_qt_cmake"
 }
 

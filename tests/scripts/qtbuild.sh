@@ -92,7 +92,7 @@ run() { # fail-step
     FAIL=$1 PATH=$work/bin:$PATH ZELKS_QT_CACHE=$cache bash -c '
         set -euo pipefail
         source "$1/qtbuild.sh"
-        qt_cached test-x64 "key text" -release -static -- -DCMAKE_TOOLCHAIN_FILE=/dev/null
+        qt_patches=${PATCHES:-} qt_cached test-x64 "key text" -release -static -- -DCMAKE_TOOLCHAIN_FILE=/dev/null
     ' qtbuild "$scripts" >"$work/output" 2>"$work/said"
     status=$?
     output=$(cat "$work/output")
@@ -167,6 +167,32 @@ run none
 [ "$(cat "$prefix/licenses/Qt/LGPL-3.0-only.txt")" = LGPL-3.0-only ] || fail "the old licences stayed"
 [ -z "$(find "$prefix" -mindepth 1 -maxdepth 1 -name 'qt-*')" ] || fail "the new Qt landed inside the old folder"
 echo "a successful build replaces an incomplete folder of its name"
+
+# Patches: one that applies makes a Qt of its own, built from the patched source; one that does not
+# apply stops the build with its name and leaves the cache as it was.
+mkdir "$work/patches"
+cat >"$work/patches/10-zlib.patch" <<'PATCH'
+--- a/src/3rdparty/zlib/LICENSE
++++ b/src/3rdparty/zlib/LICENSE
+@@ -1 +1,2 @@
+ zlib
++patched
+PATCH
+PATCHES=$work/patches run none
+patched=$output
+[ "$status" = 0 ] && [ -n "$patched" ] && [ "$patched" != "$prefix" ] ||
+    fail "a patched build gave $status, '$patched' (the unpatched Qt is $prefix): $said"
+[ "$(cat "$patched/licenses/zlib/LICENSE")" = $'zlib\npatched' ] || fail "the patch was not applied to the source"
+PATCHES=$work/patches run none
+[ "$status" = 0 ] && [ "$output" = "$patched" ] && ! grep -q '^apt-get' "$work/calls" ||
+    fail "the patched Qt was not found again: $status, '$output'"
+sed 's/^ zlib$/ zlib-ng/' "$work/patches/10-zlib.patch" >"$work/patches/20-other.patch" # its context is not there
+before=$(listing)
+PATCHES=$work/patches run none
+[ "$status" != 0 ] && [ -z "$output" ] && grep -qF "Qt build: the patch 20-other.patch does not apply" <<<"$said" ||
+    fail "a patch that does not apply gave $status, '$output': $said"
+[ "$(listing)" = "$before" ] || fail "a patch that does not apply changed the cache"
+echo "a patch makes a Qt of its own; one that does not apply stops the build"
 
 # Where qt6-base-dev is not installed for the host architecture: that message, and no build.
 cat >"$work/bin/dpkg-query" <<'FAKE'
