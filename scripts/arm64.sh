@@ -4,6 +4,8 @@
 # Nothing on the machine's own Debian changes: no architecture is added to its dpkg, no apt source
 # to its /etc; the root is made by mmdebstrap's extract variant, which runs no arm64 program.
 
+source "$(dirname "${BASH_SOURCE[0]}")/cache.sh"
+
 arm64_packages=(g++-aarch64-linux-gnu qemu-user-static mmdebstrap binutils-aarch64-linux-gnu)
 
 # The release the package is made for: its libraries' versions are the ones it depends on.
@@ -43,7 +45,7 @@ arm64_sources() {
 # a dpkg database of the packages in root/ whose file lists name the files where they lie in the
 # cache, so that dpkg-shlibdeps finds the arm64 libraries and their packages there.
 arm64_root() {
-    local key prefix lock status=0 sources
+    local key prefix sources
     mapfile -t sources < <(arm64_sources)
     [ ${#sources[@]} -gt 0 ] || {
         arm64_fail "the machine has no apt sources to make the arm64 root from"
@@ -56,29 +58,10 @@ arm64_root() {
         mmdebstrap --version
     } | sha256sum | cut -c1-12)
     prefix=$arm64_cache/root-$arm64_release-arm64-$key
-    arm64_root_complete "$prefix" && {
-        echo "$prefix"
-        return 0
-    }
-    mkdir -p "$arm64_cache" || {
-        arm64_fail "cannot make the cache folder $arm64_cache"
-        return 1
-    }
     # One maker at a time, whoever asks; the second finds the first one's root. A lock of its own,
     # so that a Qt build of minutes does not hold it up.
-    exec {lock}>"$arm64_cache/.lock-arm64" || {
-        arm64_fail "cannot open $arm64_cache/.lock-arm64"
-        return 1
-    }
-    if ! flock "$lock"; then
-        arm64_fail "cannot lock $arm64_cache/.lock-arm64"
-        status=1
-    elif ! arm64_root_complete "$prefix"; then
-        arm64_make_root "$prefix" "${sources[@]}" >&2 || status=1
-    fi
-    exec {lock}>&-
-    [ "$status" = 0 ] || return 1
-    echo "$prefix"
+    cached_folder "$arm64_cache" .lock-arm64 arm64_root_complete arm64_fail "$prefix" \
+        arm64_make_root "$prefix" "${sources[@]}"
 }
 
 # Whether folder holds a complete root, as only arm64_make_root leaves one: the note of what it

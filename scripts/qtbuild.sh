@@ -9,6 +9,8 @@
 # complete Qt: the build is installed into a temporary folder, checked, and renamed to its place,
 # never into a folder already there.
 
+source "$(dirname "${BASH_SOURCE[0]}")/cache.sh"
+
 # The cache, shared by every build of the machine; one build at a time, under its lock.
 qt_cache=${ZELKS_QT_CACHE:-/var/cache/zelks}
 
@@ -57,7 +59,7 @@ qt_complete() { # folder
 # new one too, and so does a change of the patches. Returns 1, having said why, when the build
 # fails.
 qt_cached() { # name key-text configure-argument...
-    local name=$1 key_text=$2 version key prefix lock status=0 patch
+    local name=$1 key_text=$2 version key prefix patch
     shift 2
     version=$(qt_host_version) || return 1
     key=$({
@@ -67,28 +69,8 @@ qt_cached() { # name key-text configure-argument...
             qt_apply_patches
     } | sha256sum | cut -c1-12)
     prefix=$qt_cache/qt-$version-$name-$key
-    qt_complete "$prefix" && {
-        echo "$prefix"
-        return 0
-    }
-    mkdir -p "$qt_cache" || {
-        qt_fail "cannot make the cache folder $qt_cache"
-        return 1
-    }
     # One build at a time, whoever asks; the second finds the first one's result.
-    exec {lock}>"$qt_cache/.lock" || {
-        qt_fail "cannot open $qt_cache/.lock"
-        return 1
-    }
-    if ! flock "$lock"; then
-        qt_fail "cannot lock $qt_cache/.lock"
-        status=1
-    elif ! qt_complete "$prefix"; then
-        qt_build "$version" "$prefix" "$@" >&2 || status=1
-    fi
-    exec {lock}>&-
-    [ "$status" = 0 ] || return 1
-    echo "$prefix"
+    cached_folder "$qt_cache" .lock qt_complete qt_fail "$prefix" qt_build "$version" "$prefix" "$@"
 }
 
 # Runs apt-get with a source list of its own made from the machine's apt sources as deb-src
