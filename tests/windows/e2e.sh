@@ -336,18 +336,7 @@ done
 echo "under openbox no drag of the bottom edge changes the height"
 
 # The close button, at the right of openbox's title bar above the client area.
-frame=$(xwininfo -tree -id "$window" | awk '/Parent window id/ { print $4 }')
-eval "$(geometry "$frame" frame)"
-xdotool mousemove $((frame_x + frame_w - 10)) $((frame_y + (client_y - frame_y) / 2)) click 1
-status=
-for _ in $(seq 100); do
-    if ! kill -0 "$program" 2>/dev/null; then
-        wait "$program"
-        status=$?
-        break
-    fi
-    sleep 0.2
-done
+close_by_title_button "$window" "$program"
 program=
 [ "$status" = 0 ] || fail "the close button ended the program with ${status:-no exit}"
 echo "the close button ends the program with exit code 0"
