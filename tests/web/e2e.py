@@ -158,9 +158,27 @@ def check(condition, message):
 
 # The rows.
 
-def startup_picture(context, scale):
-    s = Session(context, scale)
+# The screen canvas's own size in pixels, and the size in device pixels the browser shows its box
+# at; unequal, the browser stretches the whole canvas.
+CANVAS_SIZES = """(async () => {
+  var canvas = document.querySelector("#screen canvas");
+  var shown = await new Promise(function (done) {
+    var observer = new ResizeObserver(function (entries) {
+      observer.disconnect();
+      var size = entries[0].devicePixelContentBoxSize[0];
+      done([size.inlineSize, size.blockSize]);
+    });
+    observer.observe(canvas, {box: "device-pixel-content-box"});
+  });
+  return [[canvas.width, canvas.height], shown];
+})()"""
+
+
+def startup_picture(context, scale, size=(1024, 768)):
+    s = Session(context, scale, size=size)
     try:
+        backed, shown = s.page.evaluate(CANVAS_SIZES)
+        check(backed == shown, "the screen canvas is %r pixels, shown at %r device pixels" % (backed, shown))
         s.require_plot()
     finally:
         s.close()
@@ -193,21 +211,22 @@ def narrower_stops(context):
         s.close()
 
 
-def wider_600(context):
-    s = Session(context)
+def wider(context, by=110, scale=1.0):
+    """Dragged by wider, the plot area is as much wider (at 600, 471)."""
+    s = Session(context, scale)
     try:
-        drag_right_edge(s, 110)
+        drag_right_edge(s, by)
         _, _, w, h = s.frame()
-        check(w == 600, "dragged 110 wider, the window is %d wide" % w)
-        s.require_plot(width=471)
+        check(w == 490 + by, "dragged %d wider, the window is %d wide" % (by, w))
+        s.require_plot(width=361 + by)
         drag_right_edge(s, 0)
         check(s.frame()[3] == h, "the height changed")
     finally:
         s.close()
 
 
-def numbers_up_arrow(context):
-    s = Session(context)
+def numbers_up_arrow(context, scale=1.0):
+    s = Session(context, scale)
     try:
         # The down arrow first, so that a click that misses cannot pass.
         s.click("NumP1", 0.9, 0.75)
@@ -409,22 +428,27 @@ def single_file(context):
 
 # Rows the page does not pass yet, each with why; such a row that passes fails the test, so that
 # the entry goes once the fault is mended.
-KNOWN = {
-    "start-up plot equals zelks-render at ratio 1.25":
-        "Qt 6.4's web compositor draws the window's backing store at its fractional device place",
-    "start-up plot equals zelks-render at ratio 1.5":
-        "Qt 6.4's web compositor draws the window's backing store at its fractional device place",
-}
+KNOWN = {}
 
 ROWS = [
     ("start-up plot equals zelks-render at ratio 1", functools.partial(startup_picture, scale=1)),
     ("start-up plot equals zelks-render at ratio 1.25", functools.partial(startup_picture, scale=1.25)),
     ("start-up plot equals zelks-render at ratio 1.5", functools.partial(startup_picture, scale=1.5)),
     ("start-up plot equals zelks-render at ratio 2", functools.partial(startup_picture, scale=2)),
+    # A view narrower than the window: the page's screen is the window's 490 wide, 612.5 device
+    # pixels, which the browser shows as 613.
+    ("start-up plot equals zelks-render at ratio 1.25 in a view narrower than the window",
+     functools.partial(startup_picture, scale=1.25, size=(480, 600))),
     ("window at 197,121 and 490 wide", place_and_width),
     ("dragged narrower it stays 490 wide", narrower_stops),
-    ("dragged to 600 wide the plot is 471 wide, the height fixed", wider_600),
+    ("dragged to 600 wide the plot is 471 wide, the height fixed", wider),
+    # The window's backing store made anew for an inside of 593 x 1.25 = 741.25 device pixels.
+    ("dragged to 601 wide at ratio 1.25 the plot is 472 wide, the height fixed",
+     functools.partial(wider, by=111, scale=1.25)),
     ("NumP1's up arrow keeps 4", numbers_up_arrow),
+    # A redraw of the plot area alone: its device rows are a part of a pixel off the window's.
+    ("NumP1's arrows redraw the plot at ratio 1.25", functools.partial(numbers_up_arrow, scale=1.25)),
+    ("NumP1's arrows redraw the plot at ratio 1.5", functools.partial(numbers_up_arrow, scale=1.5)),
     ("a tap on NumP1's down arrow acts as a click", tapped_arrow),
     ("a value typed into Amplitud1 redraws", typed_amplitude),
     ("the colour dialog's OK changes the colour", colour_dialog),
