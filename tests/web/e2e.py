@@ -263,6 +263,53 @@ def typed_amplitude(context):
         s.close()
 
 
+# Read back from the page's canvas in the animation frame that follows a key: a frame callback
+# asked for by a listener after Qt's runs in that frame after Qt's web platform has composed the
+# canvas, and before the browser shows it. The plot area comes as RGB rows, top first.
+FIRST_FRAME = """
+window.zelksFirstFrame = null;
+window.addEventListener('keydown', () => requestAnimationFrame(() => {
+  const canvas = document.querySelector('canvas');
+  const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+  const box = canvas.getBoundingClientRect();
+  const [x, y, w, h] = [%d - box.left - scrollX, %d - box.top - scrollY, %d, %d];
+  const pixels = new Uint8Array(w * h * 4);
+  gl.readPixels(x, canvas.height - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+  const rows = [];
+  for (let row = h - 1; row >= 0; row--) {
+    let line = '';
+    for (let i = row * w * 4; i < (row + 1) * w * 4; i += 4)
+      line += String.fromCharCode(pixels[i], pixels[i + 1], pixels[i + 2]);
+    rows.push(line);
+  }
+  window.zelksFirstFrame = btoa(rows.join(''));
+}), { once: true });
+1
+"""
+
+
+def first_frame_after_key(context):
+    """The program draws and shows its picture in the key's own handling, so that the first
+    frame the browser makes after the key holds the new picture (a picture left to a posted
+    update would come after that frame's start)."""
+    import base64
+    s = Session(context)
+    try:
+        s.click("Amplitud1", 0.3, 0.5)
+        ox, oy = s.origin()
+        x, y, w, h = context.places["Ekran"]
+        s.page.evaluate(FIRST_FRAME % (ox + x, oy + y, w, h))
+        s.page.key("ArrowDown")
+        data = s.page.wait_for("window.zelksFirstFrame", 10, "the frame after the key")
+        data = base64.b64decode(data)
+        shown = cdp.Image(w, h, [data[3 * w * i:3 * w * (i + 1)] for i in range(h)])
+        expected = context.render(1, w, h, "--amplitude1", "29")
+        check(shown.same(expected), "the first frame after Amplitud1's Down key is not the new picture"
+              " (%d pixels differ)" % shown.differing(expected))
+    finally:
+        s.close()
+
+
 def upper_curve_black(s):
     """The upper curve's swatch clicked, the colour dialog confirmed: the curve is black."""
     before = s.page.screenshot()
@@ -451,6 +498,7 @@ ROWS = [
     ("NumP1's arrows redraw the plot at ratio 1.5", functools.partial(numbers_up_arrow, scale=1.5)),
     ("a tap on NumP1's down arrow acts as a click", tapped_arrow),
     ("a value typed into Amplitud1 redraws", typed_amplitude),
+    ("the first frame after Amplitud1's Down key holds the new picture", first_frame_after_key),
     ("the colour dialog's OK changes the colour", colour_dialog),
     ("the about view by the menu and back by OK", about_view),
     ("one click on the link opens one tab, noopener", link_tab),
