@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""From a key event to the frame on the screen, in Debian's Chromium headless as e2e.web runs it
-(software compositing, WebGL on SwiftShader, the browser's own 60 Hz frame clock): Amplitud1's
+"""From a key event to the frame on the screen, in Debian's Chromium headless (WebGL on SwiftShader,
+the browser's own 60 Hz frame clock), with the page composed in software as e2e.web runs it and
+then by the GPU process (SwiftShader too), as a browser with a GPU composes it: Amplitud1's
 Down and Up keys pressed in turn, PRESSES times (default 40), at the start-up window and at a
 window 1920 pixels wide with 20 periods and detail 100. Each press comes when the last one's
 picture has been shown, at a random point of a frame (a wait of 0 to 16.7 ms after an animation
@@ -239,7 +240,7 @@ def measure(s, count, what):
 
     shown = [k for k in latencies if k]
     totals = [t for t, _ in shown]
-    print("%s (%d presses):" % (what, count), flush=True)
+    print(" %s (%d presses):" % (what, count), flush=True)
     print("  key to the frame on the screen (EventLatency): %s; %d of %d within %.1f ms; %d presses"
           " without a frame of their own" % (spread(totals), sum(t <= FRAME for t in totals), len(totals),
                                              FRAME, len(latencies) - len(shown)), flush=True)
@@ -287,25 +288,28 @@ def main(argv):
     count = int(argv[3]) if len(argv) > 3 else 40
     context = e2e.Context(argv[1], "", argv[2], "")
     try:
-        s = e2e.Session(context)
-        try:
-            measure(s, count, "start-up window")
-        finally:
-            s.close()
-        s = e2e.Session(context, size=(2200, 800))
-        try:
-            x, y, w, h = s.frame()
-            s.page.drag((x + w - 2, y + h // 2), (x + 1920 - 2, y + h // 2), steps=30)
-            s.page.frames(4)
-            type_into(s, "NumP1", "20")
-            type_into(s, "Detail1", "100")
-            s.require_plot("--periods1", "20", "--detail", "100", width=1920 - (490 - 361))
-            print("window frame", s.frame(), flush=True)
-            measure(s, count, "1920 wide, 20 periods, detail 100")
-        finally:
-            s.close()
+        for gpu, how in ((False, "composed in software, as e2e.web runs it"),
+                         (True, "composed by the GPU process, on SwiftShader")):
+            print("%s:" % how, flush=True)
+            s = e2e.Session(context, gpu=gpu)
+            try:
+                measure(s, count, "start-up window")
+            finally:
+                s.close()
+            s = e2e.Session(context, size=(2200, 800), gpu=gpu)
+            try:
+                x, y, w, h = s.frame()
+                s.page.drag((x + w - 2, y + h // 2), (x + 1920 - 2, y + h // 2), steps=30)
+                s.page.frames(4)
+                type_into(s, "NumP1", "20")
+                type_into(s, "Detail1", "100")
+                s.require_plot("--periods1", "20", "--detail", "100", width=1920 - (490 - 361))
+                measure(s, count, "1920 wide (window frame %s), 20 periods, detail 100" % s.frame())
+            finally:
+                s.close()
     finally:
         context.close()
+    return 0
 
 
 if __name__ == "__main__":

@@ -18,11 +18,14 @@ class Failure(Exception):
 
 
 class Browser:
-    def __init__(self, scale=1.0, size=(1024, 768), extra=()):
+    def __init__(self, scale=1.0, size=(1024, 768), extra=(), gpu=False):
+        """gpu: the page composed by the GPU process (on SwiftShader here) rather than in
+        software, as a browser with a GPU composes it."""
         self.profile = tempfile.mkdtemp(prefix="zelks-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
-        args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        args = ["chromium", "--headless"] + ([] if gpu else ["--disable-gpu"]) + [
+                "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
                 "--user-data-dir=" + self.profile, "--remote-debugging-pipe",

@@ -78,11 +78,11 @@ def layout():
 class Session:
     """One browser with the program's page open in one tab."""
 
-    def __init__(self, context, scale=1.0, url=None, size=(1024, 768)):
+    def __init__(self, context, scale=1.0, url=None, size=(1024, 768), gpu=False):
         self.context = context
         self.scale = scale
         # No name resolves: nothing the page or a tab it opens asks for can leave the machine.
-        self.browser = cdp.Browser(scale=scale, size=size, extra=[
+        self.browser = cdp.Browser(scale=scale, size=size, gpu=gpu, extra=[
             "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"])
         self.browser.call("Target.setDiscoverTargets", discover=True)
         self.page = cdp.Page(self.browser, url or context.server.url + "index.html")
