@@ -33,7 +33,6 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
-import cdp  # noqa: E402
 import e2e  # noqa: E402
 
 FRAME = 1000 / 60
