@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QProcessEnvironment>
 #include <QScreen>
@@ -126,6 +127,33 @@ protected:
     }
 };
 
+// A browser reports Alt as held while its own key goes down and as let go while it comes up; Qt's
+// key events take the held keys as X11 reports them, from before the event, and turn the bit of a
+// modifier's own key over (QKeyEvent::modifiers). Qt 6.4's web platform hands the browser's bits on
+// unchanged, so Alt's press reads as Alt not held, and the menu bar, which takes the keyboard when
+// Alt alone is pressed and let go, never sees it. Alt's own bit is set here as Qt expects it: off
+// while it goes down, on while it comes up (as often as the event passes, with the same result).
+class AltAsQtExpects : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride
+            || type == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Alt) {
+                const Qt::KeyboardModifiers held = key->QInputEvent::modifiers();
+                key->setModifiers(
+                    type == QEvent::KeyRelease ? held | Qt::AltModifier : held & ~Qt::AltModifier);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 std::optional<int> startBeforeQt(int&, char**, std::span<const std::string_view>)
@@ -138,6 +166,7 @@ void startWithApplication()
     keepSettingsFromTheBrowser();
     pinFontSubstitutions();
     deleteDeferredWhenAwake();
+    qApp->installEventFilter(new AltAsQtExpects(qApp));
     qApp->installEventFilter(new PagePlacement(qApp));
     // Once the window is closed (or the program asked to quit) the program ends the runtime itself.
     qApp->installEventFilter(new EndOnQuit(qApp));
