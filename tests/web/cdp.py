@@ -172,11 +172,18 @@ class Page:
     KEYS = {
         "ArrowUp": 38, "ArrowDown": 40, "ArrowLeft": 37, "ArrowRight": 39, "Enter": 13,
         "Tab": 9, "Escape": 27, "Backspace": 8, "Delete": 46, "Home": 36, "End": 35,
+        "Alt": 18,
     }
+    # The physical key where it is not named as the key is (the left one of a pair).
+    CODES = {"Alt": "AltLeft"}
+    # The modifiers' bits in the protocol's key events.
+    ALT, SHIFT = 1, 8
 
     def key(self, key, modifiers=0):
         code = self.KEYS.get(key)
-        params = {"key": key, "code": key, "modifiers": modifiers}
+        params = {"key": key, "code": self.CODES.get(key, key), "modifiers": modifiers}
+        if key == "Alt":  # as a browser reports Alt itself: held while it goes down, not as it comes up
+            params["modifiers"] |= self.ALT
         if code is None:
             code = ord(key.upper())
             params["code"] = "Key" + key.upper() if key.isalpha() else ("Digit" + key if key.isdigit() else key)
@@ -186,6 +193,7 @@ class Page:
         params["windowsVirtualKeyCode"] = code
         self.call("Input.dispatchKeyEvent", type="keyDown", **params)
         params.pop("text", None)
+        params["modifiers"] = modifiers
         self.call("Input.dispatchKeyEvent", type="keyUp", **params)
 
     def type(self, text):

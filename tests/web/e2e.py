@@ -310,12 +310,78 @@ def first_frame_after_key(context):
         s.close()
 
 
-def upper_curve_black(s):
-    """The upper curve's swatch clicked, the colour dialog confirmed: the curve is black."""
+def tab_order(context):
+    """Tab and Shift+Tab go through the inputs in the window's order; Down steps the one that has
+    the focus, and the picture says which it was."""
+    s = Session(context)
+    try:
+        # The focus starts in NumP1; each step moves it (or not) and lowers what it reaches.
+        steps = [(None, "--periods1", "3"), ("Tab", "--amplitude1", "29"), ("Tab", "--phase", "180"),
+                 ("Tab", "--periods2", "7"), ("Tab", "--amplitude2", "7"), ("Tab", "--scale", "12"),
+                 ("Tab", "--detail", "4"), ("Tab", "--periods1", "2"),
+                 ("Shift+Tab", "--detail", "3"), ("Shift+Tab", "--scale", "11")]
+        values = {}
+        for key, option, value in steps:
+            if key:
+                s.page.key("Tab", modifiers=cdp.Page.SHIFT if key == "Shift+Tab" else 0)
+            s.page.key("ArrowDown")
+            s.page.frames(3)
+            values[option] = value
+            options = [part for pair in values.items() for part in pair]
+            if s.plot(*options) is None:
+                raise cdp.Failure("after %s Down did not give %s" % (key or "the start", " ".join(options)))
+    finally:
+        s.close()
+
+
+def menu_by_keys(context):
+    """Alt gives the menu bar the keyboard: Right and Enter open the about view, Tab and Enter
+    press OK; Alt, Enter and Enter choose Выход."""
+    s = Session(context)
+    try:
+        for key in ("Alt", "ArrowRight", "Enter"):
+            s.page.key(key)
+        s.page.frames(4)
+        check(s.plot() is None, "Alt, Right and Enter did not open the about view")
+        s.page.key("Tab")
+        s.page.key("Enter")
+        s.page.frames(4)
+        s.require_plot()
+        for key in ("Alt", "Enter", "Enter"):
+            s.page.key(key)
+        code = s.page.wait_for("document.documentElement.dataset.exitCode", 20, "the program's end")
+        check(code == "0", "the program ended with %s" % code)
+    finally:
+        s.close()
+
+
+def small_view(context):
+    """A view smaller than the window both ways: the window at the page's top-left, the page
+    scrolls to its right and bottom edges, and Qt's canvas has grown with the page's screen."""
+    s = Session(context, size=(400, 300))
+    try:
+        x, y, w, h = s.frame()
+        check((x, y) == (0, 0), "in a view of 400 x 300 the window's frame is at %d,%d" % (x, y))
+        size = s.page.evaluate("[document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]")
+        check(size[0] >= x + w and size[1] >= y + h,
+              "the page scrolls over %d x %d, the window's frame ends at %d, %d" % (size[0], size[1], x + w, y + h))
+        backed, shown = s.page.evaluate(CANVAS_SIZES)
+        check(backed == shown, "the screen canvas is %r pixels, shown at %r device pixels" % (backed, shown))
+    finally:
+        s.close()
+
+
+def open_colour_dialog(s):
+    """The upper curve's swatch clicked: the colour dialog comes up over the window."""
     before = s.page.screenshot()
     s.click("Color3")
     s.page.frames(6)
     check(s.page.screenshot().differing(before) > 20000, "no colour dialog came up")
+
+
+def upper_curve_black(s):
+    """The upper curve's swatch clicked, the colour dialog confirmed: the curve is black."""
+    open_colour_dialog(s)
     # OK is the dialog's default button; it opens on its own colour, black.
     s.page.key("Enter")
     s.page.frames(4)
@@ -325,6 +391,19 @@ def upper_curve_black(s):
 def colour_dialog(context):
     s = Session(context)
     try:
+        upper_curve_black(s)
+    finally:
+        s.close()
+
+
+def colour_dialog_escape(context):
+    """Escape is the dialog's cancel: the curve keeps its colour, and the dialog opens again."""
+    s = Session(context)
+    try:
+        open_colour_dialog(s)
+        s.page.key("Escape")
+        s.page.frames(4)
+        s.require_plot()
         upper_curve_black(s)
     finally:
         s.close()
@@ -487,6 +566,7 @@ ROWS = [
     ("start-up plot equals zelks-render at ratio 1.25 in a view narrower than the window",
      functools.partial(startup_picture, scale=1.25, size=(480, 600))),
     ("window at 197,121 and 490 wide", place_and_width),
+    ("a view smaller than the window: at its top-left, the page scrolls to all of it", small_view),
     ("dragged narrower it stays 490 wide", narrower_stops),
     ("dragged to 600 wide the plot is 471 wide, the height fixed", wider),
     # The window's backing store made anew for an inside of 593 x 1.25 = 741.25 device pixels.
@@ -499,8 +579,11 @@ ROWS = [
     ("a tap on NumP1's down arrow acts as a click", tapped_arrow),
     ("a value typed into Amplitud1 redraws", typed_amplitude),
     ("the first frame after Amplitud1's Down key holds the new picture", first_frame_after_key),
+    ("Tab and Shift+Tab go through the inputs in the window's order", tab_order),
     ("the colour dialog's OK changes the colour", colour_dialog),
+    ("Escape cancels the colour dialog", colour_dialog_escape),
     ("the about view by the menu and back by OK", about_view),
+    ("the menu by keys: Alt to the about view and back, Alt to Выход", menu_by_keys),
     ("one click on the link opens one tab, noopener", link_tab),
     ("Выход ends the program with 0 and the page says so", exit_from_menu),
     ("Выход after the colour dialog ends the program with 0", end_after_dialog),
