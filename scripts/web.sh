@@ -22,6 +22,17 @@ web_qt_options=(
     -no-feature-inputdialog -no-feature-errormessage -no-feature-systemtrayicon
     -no-feature-sessionmanager -no-feature-lcdnumber -no-feature-dial -no-feature-keysequenceedit
     -no-feature-style-stylesheet
+    -no-feature-graphicsview -no-feature-graphicseffect -no-feature-textbrowser -no-feature-splitter
+    -no-feature-tabwidget -no-feature-tabbar -no-feature-toolbox
+    -no-feature-treewidget -no-feature-treeview -no-feature-tablewidget -no-feature-tableview
+    -no-feature-listwidget -no-feature-columnview -no-feature-datawidgetmapper
+    -no-feature-fontcombobox -no-feature-commandlinkbutton -no-feature-progressdialog
+    -no-feature-splashscreen -no-feature-syntaxhighlighter -no-feature-whatsthis
+    -no-feature-scroller -no-feature-gestures -no-feature-datetimeedit -no-feature-completer
+    -no-feature-fscompleter -no-feature-sortfilterproxymodel -no-feature-identityproxymodel
+    -no-feature-transposeproxymodel -no-feature-concatenatetablesproxymodel
+    -no-feature-undocommand -no-feature-undostack -no-feature-undogroup -no-feature-undoview
+    -no-feature-jalalicalendar -no-feature-hijricalendar -no-feature-islamiccivilcalendar
     -no-warnings-are-errors
 )
 
