@@ -53,8 +53,8 @@ include(cmake/StaticQt.cmake)
 # made of, the dialogs' exec, the program's own classes, and the wrappers emscripten calls through
 # (dynCall_*). A C++ exception's frames pass through JavaScript's invoke_* wrappers, which must
 # be able to unwind too: they are added to Qt's list of the imports that can. The link stays at
-# -Os: -Oz lets binaryen merge similar functions under new names, which the list does not know
-# (the colour dialog then never came back), for 20 KB less.
+# -Os: with -Oz (20 KB less) binaryen changes which functions the list's names find, and the
+# colour dialog never came back.
 set(asyncify_only
     dynCall_* emscripten::internal::* qstdweb::* QWasm* *QWindowSystemInterface*
     *QWindowSystemHelper* "std::__2::function<*>::operator()*"
