@@ -189,6 +189,11 @@ def place_and_width(context):
     try:
         x, y, w, _ = s.frame()
         check((x, y, w) == (197, 121, 490), "the window's frame is at %d,%d and %d wide" % (x, y, w))
+        # The window fits in the view: nothing to scroll to.
+        sizes = s.page.evaluate("[document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight,"
+                                " innerWidth, innerHeight]")
+        check(sizes[0] <= sizes[2] and sizes[1] <= sizes[3],
+              "the page scrolls over %d x %d in a view of %d x %d" % tuple(sizes))
     finally:
         s.close()
 
@@ -565,7 +570,7 @@ ROWS = [
     # pixels, which the browser shows as 613.
     ("start-up plot equals zelks-render at ratio 1.25 in a view narrower than the window",
      functools.partial(startup_picture, scale=1.25, size=(480, 600))),
-    ("window at 197,121 and 490 wide", place_and_width),
+    ("window at 197,121 and 490 wide, the page not scrolling", place_and_width),
     ("a view smaller than the window: at its top-left, the page scrolls to all of it", small_view),
     ("dragged narrower it stays 490 wide", narrower_stops),
     ("dragged to 600 wide the plot is 471 wide, the height fixed", wider),
