@@ -1,7 +1,6 @@
 #include "app/fontsubstitutions.h"
 #include "app/start.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -71,16 +70,6 @@ private:
     bool m_placed = false;
     QPoint m_place;
 };
-
-// Qt's web event loop sleeps only while no posted event waits; an object's deferred deletion
-// waits for the loop it was asked in, so inside a dialog's own loop (the colour dialog, the error
-// box) one asked before would keep that loop spinning, and the page would hang. Deferred deletions
-// are done whenever the loop wakes.
-void deleteDeferredWhenAwake()
-{
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
-        [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
-}
 
 // Qt's settings on the web, where its colour dialog keeps the custom colours, are the browser's
 // local storage, unless the browser has cookies off: then Qt takes ini files instead, which the
@@ -165,7 +154,6 @@ void startWithApplication()
 {
     keepSettingsFromTheBrowser();
     pinFontSubstitutions();
-    deleteDeferredWhenAwake();
     qApp->installEventFilter(new AltAsQtExpects(qApp));
     qApp->installEventFilter(new PagePlacement(qApp));
     // Once the window is closed (or the program asked to quit) the program ends the runtime itself.

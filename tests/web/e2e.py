@@ -9,6 +9,7 @@ plot area is found in the page's screenshot as the picture zelks-render draws fo
 pixel for pixel, at the browser's device pixel ratio. Exit code 77 (skipped) where Chromium is
 missing.
 """
+import contextlib
 import functools
 import http.server
 import os
@@ -519,28 +520,54 @@ def end_after_dialog(context, end=quit_with_zero):
         s.close()
 
 
-def error_box(context, then_quit=False):
-    """A handler that throws (the test's program, thrower.cpp): the error box, and the program goes
-    on; with then_quit, Выход after it still ends the program with 0."""
+@contextlib.contextmanager
+def thrower_session(context):
+    """A session of the test's program whose handlers throw (thrower.cpp), in a page of its own."""
     server = Server(os.path.join(os.path.dirname(os.path.abspath(context.page_folder)), "thrower-page"))
     try:
         s = Session(context, url=server.url + "index.html")
         try:
-            before = s.page.screenshot()
-            s.click("Amplitud2", 0.9, 0.25)
-            s.page.frames(6)
-            check(s.page.screenshot().differing(before) > 3000, "no error box came up")
-            s.page.key("Enter")  # its one button, OK
-            s.page.frames(4)
-            s.require_plot("--amplitude2", "9")
-            s.click("NumP1", 0.9, 0.75)
-            s.require_plot("--amplitude2", "9", "--periods1", "3")
-            if then_quit:
-                quit_with_zero(s)
+            yield s
         finally:
             s.close()
     finally:
         server.close()
+
+
+def error_box_answered(s, before):
+    """The error box is up over the picture before; OK, its one button, by Enter."""
+    s.page.frames(6)
+    check(s.page.screenshot().differing(before) > 3000, "no error box came up")
+    s.page.key("Enter")
+    s.page.frames(4)
+
+
+def error_box(context, then_quit=False):
+    """A handler that throws: the error box, and the program goes on; with then_quit, Выход after
+    it still ends the program with 0."""
+    with thrower_session(context) as s:
+        before = s.page.screenshot()
+        s.click("Amplitud2", 0.9, 0.25)
+        error_box_answered(s, before)
+        s.require_plot("--amplitude2", "9")
+        s.click("NumP1", 0.9, 0.75)
+        s.require_plot("--amplitude2", "9", "--periods1", "3")
+        if then_quit:
+            quit_with_zero(s)
+
+
+def error_box_in_drag(context):
+    """The window's resize throws once while its frame is dragged wider: the error box, then the
+    program lays the window out at the next drags and goes on."""
+    with thrower_session(context) as s:
+        before = s.page.screenshot()
+        drag_right_edge(s, 110)
+        error_box_answered(s, before)
+        for by in (10, -40):
+            drag_right_edge(s, by)
+            _, _, w, _ = s.frame()
+            check(w > 560, "after the error box the window is %d wide" % w)
+            s.require_plot(width=361 + w - 490)
 
 
 def single_file(context):
@@ -597,6 +624,7 @@ ROWS = [
     ("nothing stored, no request to another origin", nothing_kept),
     ("an exception in a handler: the error box, and the program goes on", error_box),
     ("Выход after the error box ends the program with 0", functools.partial(error_box, then_quit=True)),
+    ("an exception while the frame is dragged: the error box, and the program goes on", error_box_in_drag),
     ("the single file from file:// shows the start-up picture", single_file),
 ]
 
