@@ -28,7 +28,7 @@ web_qt_options=(
     -no-feature-listwidget -no-feature-columnview -no-feature-datawidgetmapper
     -no-feature-fontcombobox -no-feature-commandlinkbutton -no-feature-progressdialog
     -no-feature-splashscreen -no-feature-syntaxhighlighter -no-feature-whatsthis
-    -no-feature-scroller -no-feature-gestures -no-feature-datetimeedit -no-feature-completer
+    -no-feature-scroller -no-feature-gestures -no-feature-datetimeedit
     -no-feature-fscompleter -no-feature-sortfilterproxymodel -no-feature-identityproxymodel
     -no-feature-transposeproxymodel -no-feature-concatenatetablesproxymodel
     -no-feature-undocommand -no-feature-undostack -no-feature-undogroup -no-feature-undoview

@@ -32,11 +32,8 @@ TComboBox::TComboBox(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     QLineEdit* edit = lineEdit();
     // Qt's inline completer would write the completed text in a second step, which looked like
-    // a second change; the completion here is the box's own, one step per key. A Qt built without
-    // completers (the web one) has none to take away.
-#if QT_CONFIG(completer)
+    // a second change; the completion here is the box's own, one step per key.
     edit->setCompleter(nullptr);
-#endif
     // Composed input would bypass the typing rules; the entries are plain digits.
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     // Typing, paste and cut are the ways in, as in the spin boxes; nothing is dropped in.
