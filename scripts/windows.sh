@@ -27,16 +27,33 @@ windows_host_qt_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/n
 # Prints the static Qt for Windows' folder in the Qt cache (scripts/qtbuild.sh), building it
 # first when the cache has none for this Qt version, configure line, toolchain and compiler.
 windows_qt() {
-    local compiler
+    local compiler toolchain
     # The first line of the compiler's version, taken here: with a pipe into head the compiler may
     # still be writing when head has gone, and fail (emscripten's Python does, now and then).
     compiler=$(x86_64-w64-mingw32-g++-posix --version) && compiler=${compiler%%$'\n'*} && [ -n "$compiler" ] || {
         qt_fail "x86_64-w64-mingw32-g++-posix does not run"
         return 1
     }
-    qt_cached windows-x64 "$(cat "$windows_toolchain")
-$compiler" "${windows_qt_options[@]}" \
-        -- -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DQT_HOST_PATH_CMAKE_DIR="$windows_host_qt_cmake"
+    toolchain=$(windows_cached_toolchain) || return 1
+    qt_cached windows-x64 "$compiler" "${windows_qt_options[@]}" \
+        -- -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$windows_host_qt_cmake"
+}
+
+# A copy of the toolchain file in the Qt cache, named by its content, for the Qt's configure line:
+# the same for every checkout, wherever it lies, so that a fresh clone finds the Qt an earlier one
+# built rather than building its own (the line is part of the cached Qt's key).
+windows_cached_toolchain() {
+    local copy work
+    copy=$qt_cache/toolchain-$(sha256sum <"$windows_toolchain" | cut -c1-12).cmake
+    if [ ! -f "$copy" ]; then
+        mkdir -p "$qt_cache" && work=$(mktemp "$qt_cache/.toolchain.XXXXXX") &&
+            cp "$windows_toolchain" "$work" && chmod 644 "$work" && mv -f "$work" "$copy" || {
+            rm -f "${work:-}"
+            qt_fail "cannot copy the toolchain file into $qt_cache"
+            return 1
+        }
+    fi
+    echo "$copy"
 }
 
 windows_tree=build/windows
