@@ -93,6 +93,12 @@ class Session:
     def close(self):
         self.browser.close()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
     def frame(self):
         return [int(v) for v in self.page.evaluate("document.documentElement.dataset.window").split(",")]
 
@@ -176,18 +182,14 @@ CANVAS_SIZES = """(async () => {
 
 
 def startup_picture(context, scale, size=(1024, 768)):
-    s = Session(context, scale, size=size)
-    try:
+    with Session(context, scale, size=size) as s:
         backed, shown = s.page.evaluate(CANVAS_SIZES)
         check(backed == shown, "the screen canvas is %r pixels, shown at %r device pixels" % (backed, shown))
         s.require_plot()
-    finally:
-        s.close()
 
 
 def place_and_width(context):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         x, y, w, _ = s.frame()
         check((x, y, w) == (197, 121, 490), "the window's frame is at %d,%d and %d wide" % (x, y, w))
         # The window fits in the view: nothing to scroll to.
@@ -195,8 +197,6 @@ def place_and_width(context):
                                 " innerWidth, innerHeight]")
         check(sizes[0] <= sizes[2] and sizes[1] <= sizes[3],
               "the page scrolls over %d x %d in a view of %d x %d" % tuple(sizes))
-    finally:
-        s.close()
 
 
 def drag_right_edge(s, by):
@@ -207,33 +207,26 @@ def drag_right_edge(s, by):
 
 
 def narrower_stops(context):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         drag_right_edge(s, -120)
         x, y, w, _ = s.frame()
         check(w == 490, "dragged narrower, the window is %d wide" % w)
         s.require_plot()
-    finally:
-        s.close()
 
 
 def wider(context, by=110, scale=1.0):
     """Dragged by wider, the plot area is as much wider (at 600, 471)."""
-    s = Session(context, scale)
-    try:
+    with Session(context, scale) as s:
         drag_right_edge(s, by)
         _, _, w, h = s.frame()
         check(w == 490 + by, "dragged %d wider, the window is %d wide" % (by, w))
         s.require_plot(width=361 + by)
         drag_right_edge(s, 0)
         check(s.frame()[3] == h, "the height changed")
-    finally:
-        s.close()
 
 
 def numbers_up_arrow(context, scale=1.0):
-    s = Session(context, scale)
-    try:
+    with Session(context, scale) as s:
         # The down arrow first, so that a click that misses cannot pass.
         s.click("NumP1", 0.9, 0.75)
         s.require_plot("--periods1", "3")
@@ -241,23 +234,17 @@ def numbers_up_arrow(context, scale=1.0):
         s.require_plot()
         s.click("NumP1", 0.9, 0.25)
         s.require_plot()
-    finally:
-        s.close()
 
 
 def tapped_arrow(context):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         s.page.tap(*s.at("NumP1", 0.9, 0.75))
         s.page.frames(4)
         s.require_plot("--periods1", "3")
-    finally:
-        s.close()
 
 
 def typed_amplitude(context):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         s.click("Amplitud1", 0.3, 0.5)
         s.page.key("End")
         for _ in range(3):
@@ -265,8 +252,6 @@ def typed_amplitude(context):
         s.page.type("20")
         s.page.frames(3)
         s.require_plot("--amplitude1", "20")
-    finally:
-        s.close()
 
 
 # Read back from the page's canvas in the animation frame that follows a key: a frame callback
@@ -299,8 +284,7 @@ def first_frame_after_key(context):
     frame the browser makes after the key holds the new picture (a picture left to a posted
     update would come after that frame's start)."""
     import base64
-    s = Session(context)
-    try:
+    with Session(context) as s:
         s.click("Amplitud1", 0.3, 0.5)
         ox, oy = s.origin()
         x, y, w, h = context.places["Ekran"]
@@ -312,15 +296,12 @@ def first_frame_after_key(context):
         expected = context.render(1, w, h, "--amplitude1", "29")
         check(shown.same(expected), "the first frame after Amplitud1's Down key is not the new picture"
               " (%d pixels differ)" % shown.differing(expected))
-    finally:
-        s.close()
 
 
 def tab_order(context):
     """Tab and Shift+Tab go through the inputs in the window's order; Down steps the one that has
     the focus, and the picture says which it was."""
-    s = Session(context)
-    try:
+    with Session(context) as s:
         # The focus starts in NumP1; each step moves it (or not) and lowers what it reaches.
         steps = [(None, "--periods1", "3"), ("Tab", "--amplitude1", "29"), ("Tab", "--phase", "180"),
                  ("Tab", "--periods2", "7"), ("Tab", "--amplitude2", "7"), ("Tab", "--scale", "12"),
@@ -336,15 +317,12 @@ def tab_order(context):
             options = [part for pair in values.items() for part in pair]
             if s.plot(*options) is None:
                 raise cdp.Failure("after %s Down did not give %s" % (key or "the start", " ".join(options)))
-    finally:
-        s.close()
 
 
 def menu_by_keys(context):
     """Alt gives the menu bar the keyboard: Right and Enter open the about view, Tab and Enter
     press OK; Alt, Enter and Enter choose Выход."""
-    s = Session(context)
-    try:
+    with Session(context) as s:
         for key in ("Alt", "ArrowRight", "Enter"):
             s.page.key(key)
         s.page.frames(4)
@@ -357,15 +335,12 @@ def menu_by_keys(context):
             s.page.key(key)
         code = s.page.wait_for("document.documentElement.dataset.exitCode", 20, "the program's end")
         check(code == "0", "the program ended with %s" % code)
-    finally:
-        s.close()
 
 
 def small_view(context):
     """A view smaller than the window both ways: the window at the page's top-left, the page
     scrolls to its right and bottom edges, and Qt's canvas has grown with the page's screen."""
-    s = Session(context, size=(400, 300))
-    try:
+    with Session(context, size=(400, 300)) as s:
         x, y, w, h = s.frame()
         check((x, y) == (0, 0), "in a view of 400 x 300 the window's frame is at %d,%d" % (x, y))
         size = s.page.evaluate("[document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]")
@@ -373,8 +348,6 @@ def small_view(context):
               "the page scrolls over %d x %d, the window's frame ends at %d, %d" % (size[0], size[1], x + w, y + h))
         backed, shown = s.page.evaluate(CANVAS_SIZES)
         check(backed == shown, "the screen canvas is %r pixels, shown at %r device pixels" % (backed, shown))
-    finally:
-        s.close()
 
 
 def open_colour_dialog(s):
@@ -395,37 +368,28 @@ def upper_curve_black(s):
 
 
 def colour_dialog(context):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         upper_curve_black(s)
-    finally:
-        s.close()
 
 
 def colour_dialog_escape(context):
     """Escape is the dialog's cancel: the curve keeps its colour, and the dialog opens again."""
-    s = Session(context)
-    try:
+    with Session(context) as s:
         open_colour_dialog(s)
         s.page.key("Escape")
         s.page.frames(4)
         s.require_plot()
         upper_curve_black(s)
-    finally:
-        s.close()
 
 
 def about_view(context):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         ox, oy = s.origin()
         s.page.click(ox + 90, oy - MENU_BAR / 2)  # "О программе" in the menu bar
         s.page.frames(4)
         check(s.plot() is None, "the about view did not replace the plot")
         s.click("Button1")
         s.require_plot()
-    finally:
-        s.close()
 
 
 def tabs(s, url):
@@ -439,8 +403,7 @@ def tabs(s, url):
 
 
 def link_tab(context):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         ox, oy = s.origin()
         s.page.click(ox + 90, oy - MENU_BAR / 2)
         s.page.frames(4)
@@ -451,8 +414,6 @@ def link_tab(context):
         check(len(opened) == 1, "one click opened %d tabs with %s" % (len(opened), context.author))
         info = next(iter(opened.values()))
         check(not info.get("canAccessOpener", False), "the new tab can reach the page (no noopener)")
-    finally:
-        s.close()
 
 
 def quit_from_menu(s):
@@ -470,18 +431,14 @@ def quit_with_zero(s):
 
 
 def exit_from_menu(context):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         quit_with_zero(s)
         text = s.page.evaluate("document.getElementById('status').innerText")
         check("завершила работу" in text and "Запустить снова" in text, "the page says: %r" % text)
-    finally:
-        s.close()
 
 
 def nothing_kept(context):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         upper_curve_black(s)
         ox, oy = s.origin()
         s.page.click(ox + 90, oy - MENU_BAR / 2)  # the about view, and the link
@@ -499,8 +456,6 @@ def nothing_kept(context):
         check(requests, "no request seen at all")
         elsewhere = [u for u in requests if not u.startswith(context.server.url) and not u.startswith("data:")]
         check(not elsewhere, "requests to elsewhere: %r" % elsewhere)
-    finally:
-        s.close()
 
 
 def close_button(s):
@@ -512,12 +467,9 @@ def close_button(s):
 
 
 def end_after_dialog(context, end=quit_with_zero):
-    s = Session(context)
-    try:
+    with Session(context) as s:
         upper_curve_black(s)
         end(s)
-    finally:
-        s.close()
 
 
 @contextlib.contextmanager
@@ -525,11 +477,8 @@ def thrower_session(context):
     """A session of the test's program whose handlers throw (thrower.cpp), in a page of its own."""
     server = Server(os.path.join(os.path.dirname(os.path.abspath(context.page_folder)), "thrower-page"))
     try:
-        s = Session(context, url=server.url + "index.html")
-        try:
+        with Session(context, url=server.url + "index.html") as s:
             yield s
-        finally:
-            s.close()
     finally:
         server.close()
 
@@ -575,11 +524,8 @@ def single_file(context):
     try:
         page = os.path.join(folder, "zelks.html")
         shutil.copy(context.single, page)
-        s = Session(context, url="file://" + page)
-        try:
+        with Session(context, url="file://" + page) as s:
             s.require_plot()
-        finally:
-            s.close()
     finally:
         shutil.rmtree(folder)
 
