@@ -27,17 +27,19 @@ if [ ! -e "$prefix/system.reg" ]; then
     exec 9>&-
 fi
 # Windows' line ends taken off what the program writes, so that the listing of the tests reads as
-# it does on Linux. Under load, one start in some hundreds fails at once without a word, before the
-# program runs (a GoogleTest program always writes its first line): that start is made once more.
+# it does on Linux. Under load, one start in some hundreds fails at once before the program runs (a
+# GoogleTest program always writes its first line): without a word, or with Wine's own line of a
+# wineserver that was ending as the start reached it ("wine client error:0: recvmsg: Connection
+# reset by peer"). That start is made once more.
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 for attempt in 1 2; do
     status=0
     wine "$@" >"$output" 2>&1 || status=$?
-    if [ "$status" -eq 0 ] || [ -s "$output" ] || [ "$attempt" -eq 2 ]; then
+    if [ "$status" -eq 0 ] || grep -qv '^wine client error:' "$output" || [ "$attempt" -eq 2 ]; then
         break
     fi
-    echo "wine.sh: Wine ended with $status before the program wrote anything; starting it again" >&2
+    echo "wine.sh: Wine ended with $status before the program wrote anything: $(head -c 200 "$output"); starting it again" >&2
 done
 tr -d '\r' <"$output"
 exit "$status"
