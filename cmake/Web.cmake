@@ -15,13 +15,8 @@ set(ENV{EMSDK} ${ZELKS_EMSDK})
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets)
 qt_standard_project_setup()
 
-set(ZELKS_HOST_TOOLS "" CACHE FILEPATH
-    "zelks-host-tools.cmake of a Linux build of this source: its zelks-icons and zelks-render")
-if(NOT EXISTS "${ZELKS_HOST_TOOLS}")
-    message(FATAL_ERROR "The web build needs ZELKS_HOST_TOOLS, the zelks-host-tools.cmake of a "
-        "Linux build (scripts/dev.sh web makes one)")
-endif()
-include(${ZELKS_HOST_TOOLS})
+include(cmake/HostTools.cmake)
+zelks_host_tools("The web build" "scripts/dev.sh web")
 
 # emscripten's JavaScript optimiser needs Debian's node-acorn, which this node finds only through
 # NODE_PATH: every link runs with it.

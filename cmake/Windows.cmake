@@ -8,13 +8,8 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets)
 qt_standard_project_setup()
 
-set(ZELKS_HOST_TOOLS "" CACHE FILEPATH
-    "zelks-host-tools.cmake of a Linux build of this source: its zelks-icons and zelks-render")
-if(NOT EXISTS "${ZELKS_HOST_TOOLS}")
-    message(FATAL_ERROR "The Windows build needs ZELKS_HOST_TOOLS, the zelks-host-tools.cmake of a "
-        "Linux build (scripts/dev.sh windows makes one)")
-endif()
-include(${ZELKS_HOST_TOOLS})
+include(cmake/HostTools.cmake)
+zelks_host_tools("The Windows build" "scripts/dev.sh windows")
 
 # Everything linked statically, the C and C++ runtimes and winpthreads too; a release without its
 # symbol table, which only a debugger reads.

@@ -78,12 +78,12 @@ registry >"$work/registry.before"
 openbox >/dev/null 2>&1 &
 wm=$!
 
-# The window titled "Зелки" (the main window, or a message box of the program's), waited for while
-# the program runs; nothing if none came.
-titled_window() {
+# The window titled "Зелки" (the main window, or a message box of the program's), or the one whose
+# title matches the pattern given, waited for while the program runs; nothing if none came.
+titled_window() { # [title-pattern]
     local id=
     for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name '^Зелки$' 2>/dev/null | head -1)
+        id=$(xdotool search --onlyvisible --name "${1:-^Зелки$}" 2>/dev/null | head -1)
         [ -n "$id" ] && break
         kill -0 "$program" 2>/dev/null || break
         sleep 0.2
@@ -356,12 +356,7 @@ wine explorer /desktop=$desktop,1200x900 "$zelks" >/dev/null 2>&1 &
 program=$!
 # The helper runs in the same desktop once it is there: a second explorer started before it would
 # make the desktop itself and stay with it.
-screen=
-for _ in $(seq 100); do
-    screen=$(xdotool search --onlyvisible --name "^$desktop - " 2>/dev/null | head -1)
-    [ -n "$screen" ] && break
-    sleep 0.2
-done
+screen=$(titled_window "^$desktop - ")
 [ -n "$screen" ] || fail "the virtual desktop's window did not appear"
 in_desktop=(wine explorer /desktop=$desktop)
 outer_x=
@@ -421,12 +416,7 @@ wine_path() { winepath -w "$1" 2>/dev/null | tr -d '\r' | tr '[:upper:]' '[:lowe
 folder=$(wine_path "$(dirname "$zelks")") here=$(wine_path "$PWD")
 WINEDEBUG=+pid,+file wine "$zelks" >/dev/null 2>"$work/files.trace" &
 program=$!
-window=
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name '^Зелки$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.2
-done
+window=$(titled_window)
 [ -n "$window" ] || fail "the traced start showed no window"
 sleep 1
 wineserver -k
